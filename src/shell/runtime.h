@@ -1,0 +1,39 @@
+// The runtime: everything the procedures share for one run — the host
+// services, the record buffers and files, the memory variables, the
+// file-set tables — in one object passed by reference to every procedure.
+// A test builds a fresh Runtime on a temporary directory and a scripted
+// terminal; two runtimes never see each other.
+#pragma once
+
+#include <string>
+
+#include "data/files.h"
+#include "data/memory.h"
+#include "host/record_file.h"
+#include "host/screen.h"
+#include "shell/file_set.h"
+
+namespace cinetrove {
+
+class Runtime {
+ public:
+  Runtime(host::Screen& screen, host::RecordStore& store)
+      : screen(screen), store(store), files(store, MEM) {}
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  host::Screen& screen;
+  host::RecordStore& store;
+  data::Mem MEM;       // declared before files: the help file's name comes from it
+  data::Files files;
+  shell::FileSetTables cfm;
+  // The file the help window takes its texts from (named at start-up).
+  std::string help_file;
+
+  // The file-set manager's file number 1..6 (every number in range has a file).
+  host::RecordFile& file_by_number(int number) { return *files.by_number(number); }
+  // The help file's path in the data directory.
+  std::string help_file_path() const { return store.resolve(help_file); }
+};
+
+}  // namespace cinetrove
