@@ -80,7 +80,7 @@ namespace cinetrove::help {
 inline constexpr std::size_t kHelpProcWidth = 12;
 inline constexpr std::size_t kHelpLabelWidth = 18;
 inline constexpr std::array<std::size_t, 3> kHelpLineWidths = {79, 79, 77};
-inline constexpr std::size_t kHelpTopicLineWidth = 66;
+inline constexpr std::size_t kHelpTopicLineWidth = 65;
 inline constexpr std::size_t kSortOrderWidth = 15;
 inline constexpr std::size_t kSortDescriptionWidth = 25;
 
