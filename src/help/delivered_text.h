@@ -48,7 +48,7 @@
 //
 //   # comment lines and blank lines, only before the first @topic
 //   @topic PROCNAME       at most 12 characters
-//   text lines            at most 66 characters each, any number
+//   text lines            at most 65 characters each, any number
 //
 //   Every line after an @topic line up to the next one belongs to the
 //   topic, '#' lines and blank lines included; trailing blanks and blank
