@@ -1,0 +1,439 @@
+// The update-form engine through a small form on the film file: a tape
+// number, a main title that is proper-cased on completion, and a category
+// filled through a look-up table that the test plays (it picks a code or
+// gives up).
+#include "ui/update_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/memory.h"
+#include "host/program_end.h"
+#include "host/status.h"
+#include "ui/form_fixture.h"
+#include "ui/proper.h"
+
+namespace cinetrove::testing {
+namespace {
+
+using ui::FormField;
+using ui::FormFieldKind;
+using ui::FormSpec;
+using ui::Step;
+
+// The look-up table the form calls: it notes how it was called and picks
+// `code` when `pick` is set.
+struct FakeTable {
+  bool pick = true;
+  std::string code = "Drama";
+  int calls = 0;
+  std::vector<int> requests_seen;
+  std::vector<std::string> keys_seen;  // COD.SCODE as the form prepared it
+};
+
+class UpdateFormTest : public FormFixture {
+ protected:
+  UpdateFormTest() { open_file(R().files.films()); }
+
+  FormSpec test_form() {
+    auto& FLM = R().files.FLM;
+    FormSpec spec;
+    spec.name = "TestUpd";
+    spec.window = {.row = 2, .col = 1, .rows = 8, .cols = 70, .fill = attr(14, 5)};
+    spec.file = &R().files.films();
+    spec.files = {{&R().files.films(), "CINETRV"}, {&R().files.codes(), "CODES"}};
+    spec.memo = std::span<char>(FLM.memo);
+
+    FormField tape;
+    tape.spec = {.row = 2, .col = 10, .width = 4, .var = FLM.TAPE_NUMBER.span()};
+    tape.help = "FLM:TAPE_NUMBER";
+    tape.hot = 'T';
+    spec.fields.push_back(tape);
+
+    FormField title;
+    title.spec = {.row = 3, .col = 10, .width = 50, .var = FLM.MAIN_TITLE.span()};
+    title.help = "FLM:MAIN_TITLE";
+    title.hot = 'M';
+    title.complete = [](ui::UpdateForm& f) {
+      if (ui::proper_case_field(f.rt().files.FLM.MAIN_TITLE)) f.show(f.field());
+      return Step::next();
+    };
+    spec.fields.push_back(title);
+
+    FormField category;
+    category.kind = FormFieldKind::LookUp;
+    category.spec = {.row = 5, .col = 10, .width = 10, .var = FLM.CATAGORY.span()};
+    category.help = "FLM:EPISODE_TITL";
+    category.hot = 'C';
+    category.lookup.prepare = [](Runtime& r) {
+      r.files.COD.SCODETYPE = "C";
+      r.files.COD.SCODE = r.files.FLM.CATAGORY.view();
+    };
+    category.lookup.table = [this](Runtime& r) {
+      ++table.calls;
+      table.requests_seen.push_back(r.MEM.REQUEST);
+      table.keys_seen.push_back(std::string(r.files.COD.SCODE.trimmed()));
+      r.MEM.PROCNAME = "CatTbl";
+      if (table.pick) {
+        r.files.COD.SCODE = table.code;
+        r.MEM.REQUEST = 0;
+      }
+    };
+    category.lookup.take = [](Runtime& r) { r.files.FLM.CATAGORY = r.files.COD.SCODE.view(); };
+    category.lookup.cancelled = Step::back();
+    spec.fields.push_back(category);
+    return spec;
+  }
+
+  Ended run_form() {
+    return run([&] { ui::UpdateForm(R(), test_form()).run(); });
+  }
+
+  // A film in the file, read into the buffer as a table leaves it.
+  void stored_film(std::string_view tape, std::string_view title, std::string_view cat = "Comedy") {
+    auto& FLM = R().files.FLM;
+    auto& films = R().files.films();
+    FLM.clear();
+    FLM.TAPE_NUMBER = tape;
+    FLM.MAIN_TITLE = title;
+    FLM.CATAGORY = cat;
+    ASSERT_TRUE(films.add().good()) << films.last().text;
+    ASSERT_TRUE(films.get_no(films.pointer()).good());
+  }
+  // A film file with no records, open as a table would have it.
+  void empty_films() {
+    auto& films = R().files.films();
+    films.close();
+    films.remove();
+    open_file(films);
+  }
+  std::string stored_title(std::int64_t n = 1) {
+    auto& films = R().files.films();
+    EXPECT_TRUE(films.get_no(n).good());
+    return std::string(R().files.FLM.MAIN_TITLE.trimmed());
+  }
+
+  FakeTable table;
+};
+
+// ---- walking the fields ---------------------------------------------------
+
+TEST_F(UpdateFormTest, EscDiscardsTypingFirstThenWalksBackAndLeaves) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    Ended ended;
+    const char* topic;  // help label on the screen at the end
+    const char* title_shown;
+  };
+  const std::vector<Case> cases = {
+      {"typing then Esc: the stored title comes back, the cursor stays",
+       {key::Enter, 'x', 'y', 'z', key::Esc}, Ended::OutOfKeys, "FLM:MAIN_TITLE", "Old Title"},
+      {"a second Esc moves back to the tape number",
+       {key::Enter, 'x', 'y', 'z', key::Esc, key::Esc}, Ended::OutOfKeys, "FLM:TAPE_NUMBER",
+       "Old Title"},
+      {"a third Esc, on the first field, leaves the form",
+       {key::Enter, 'x', 'y', 'z', key::Esc, key::Esc, key::Esc}, Ended::Returned,
+       "FLM:TAPE_NUMBER", nullptr},
+      {"Esc without typing moves back at once",
+       {key::Enter, key::Esc}, Ended::OutOfKeys, "FLM:TAPE_NUMBER", "Old Title"},
+      {"Up keeps the typing and moves back",
+       {key::Enter, 'x', 'y', 'z', key::Up}, Ended::OutOfKeys, "FLM:TAPE_NUMBER",
+       "xyz Title"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    empty_films();
+    stored_film("0001", "Old Title");
+    R().MEM.REQUEST = data::request::kChange;
+    for (int k : c.keys) term.key(k);
+    EXPECT_EQ(run_form(), c.ended);
+    EXPECT_EQ(help_label(), c.topic);
+    if (c.title_shown) expect_row(4, 10, c.title_shown);
+    EXPECT_EQ(R().MEM.REQUEST, data::request::kChange);
+    EXPECT_EQ(stored_title(), "Old Title");
+    EXPECT_EQ(table.calls, 0);
+  }
+}
+
+TEST_F(UpdateFormTest, LeavingWithoutWritingKeepsWhatTheFieldsTookIn) {
+  stored_film("0001", "Old Title");
+  R().MEM.REQUEST = data::request::kChange;
+  // A new tape number completed with Enter, a title typed and left with
+  // Esc (discarded), then back out.
+  term.type("0042");
+  term.keys({key::Enter, 'N', 'e', 'w', key::Esc, key::Esc, key::Esc});
+  EXPECT_EQ(run_form(), Ended::Returned);
+  auto& FLM = R().files.FLM;
+  EXPECT_EQ(FLM.TAPE_NUMBER.trimmed(), "0042");
+  EXPECT_EQ(FLM.MAIN_TITLE.trimmed(), "Old Title");
+  EXPECT_EQ(R().MEM.REQUEST, data::request::kChange);
+  auto& films = R().files.films();
+  ASSERT_TRUE(films.get_no(1).good());
+  EXPECT_EQ(FLM.TAPE_NUMBER.trimmed(), "0001");
+}
+
+TEST_F(UpdateFormTest, F7LeavesAtOnceWithoutTakingTheTyping) {
+  stored_film("0001", "Old Title");
+  R().MEM.REQUEST = data::request::kChange;
+  term.keys({key::Enter, 'N', 'e', 'w', key::F7});
+  EXPECT_EQ(run_form(), Ended::Returned);
+  EXPECT_EQ(R().files.FLM.MAIN_TITLE.trimmed(), "Old Title");
+  EXPECT_EQ(R().MEM.REQUEST, data::request::kChange);
+}
+
+TEST_F(UpdateFormTest, EnterOnTheLastFieldWritesAndReturnsZero) {
+  R().files.FLM.clear();
+  R().MEM.REQUEST = data::request::kAdd;
+  R().files.FLM.memo.fill('m');  // a new record starts with a blank memo
+  term.type("0007");
+  term.key(key::Enter);
+  term.type("star wars");
+  term.key(key::Enter);  // the category list opens on the way and picks
+  EXPECT_EQ(run_form(), Ended::Returned);
+  EXPECT_EQ(R().MEM.REQUEST, 0);
+  EXPECT_EQ(table.calls, 1);
+  EXPECT_EQ(table.requests_seen, std::vector<int>{data::request::kLookup});
+  auto& films = R().files.films();
+  ASSERT_EQ(films.records(), 1);
+  ASSERT_TRUE(films.get_no(1).good());
+  auto& FLM = R().files.FLM;
+  EXPECT_EQ(FLM.TAPE_NUMBER.trimmed(), "0007");
+  EXPECT_EQ(FLM.MAIN_TITLE.trimmed(), "Star Wars");
+  EXPECT_EQ(FLM.CATAGORY.trimmed(), "Drama");
+  EXPECT_EQ(std::string(FLM.memo.begin(), FLM.memo.end()), std::string(FLM.memo.size(), ' '));
+}
+
+// ---- the save run ----------------------------------------------------------
+
+TEST_F(UpdateFormTest, F2OnANewRecordStopsAtACancelledLookUp) {
+  R().files.FLM.clear();
+  R().MEM.REQUEST = data::request::kAdd;
+  table.pick = false;
+  term.type("0007");
+  term.key(key::F2);
+  EXPECT_EQ(run_form(), Ended::OutOfKeys);
+  // The run went through the title (its action ran) to the list, which
+  // was left without a pick: the cursor is on the field before it.
+  EXPECT_EQ(table.calls, 1);
+  EXPECT_EQ(table.requests_seen, std::vector<int>{data::request::kLookup});
+  EXPECT_EQ(help_label(), "FLM:MAIN_TITLE");
+  EXPECT_EQ(R().MEM.REQUEST, data::request::kAdd);
+  EXPECT_EQ(R().files.films().records(), 0);
+  EXPECT_EQ(R().files.FLM.TAPE_NUMBER.trimmed(), "0007");
+}
+
+TEST_F(UpdateFormTest, F2RunsEveryCompletionActionAndWrites) {
+  R().files.FLM.clear();
+  R().MEM.REQUEST = data::request::kAdd;
+  table.code = "Western";
+  // The title typed in lower case on the first field, then F2 from the
+  // tape number: the title's proper-casing runs on the way.
+  term.key(key::Enter);
+  term.type("the searchers");
+  term.keys({key::Up});
+  term.type("0003");
+  term.key(key::F2);
+  EXPECT_EQ(run_form(), Ended::Returned);
+  EXPECT_EQ(R().MEM.REQUEST, 0);
+  EXPECT_EQ(table.calls, 1);
+  ASSERT_EQ(stored_title(), "The Searchers");
+  EXPECT_EQ(R().files.FLM.TAPE_NUMBER.trimmed(), "0003");
+  EXPECT_EQ(R().files.FLM.CATAGORY.trimmed(), "Western");
+}
+
+TEST_F(UpdateFormTest, LookUpIsPreparedFromTheFieldAndPassedMovingBack) {
+  stored_film("0001", "Old Title", "Comedy");
+  R().MEM.REQUEST = data::request::kChange;
+  table.pick = false;
+  // Enter, Enter: the list opens from the category, gives up, the cursor
+  // returns to the title; Esc twice walks back past nothing to the start.
+  term.keys({key::Enter, key::Enter, key::Esc, key::Esc});
+  EXPECT_EQ(run_form(), Ended::Returned);
+  EXPECT_EQ(table.calls, 1);
+  EXPECT_EQ(table.keys_seen, std::vector<std::string>{"Comedy"});
+  EXPECT_EQ(R().MEM.REQUEST, data::request::kChange);
+  EXPECT_EQ(R().files.FLM.CATAGORY.trimmed(), "Comedy");
+}
+
+TEST_F(UpdateFormTest, AltLetterGoesToItsFieldAndOthersAreIgnored) {
+  stored_film("0001", "Old Title");
+  R().MEM.REQUEST = data::request::kChange;
+  table.pick = false;
+  // Alt-Q has no field; Alt-C goes to the category and opens its list.
+  term.keys({key::alt('q'), key::alt('c')});
+  EXPECT_EQ(run_form(), Ended::OutOfKeys);
+  EXPECT_EQ(table.calls, 1);
+  EXPECT_EQ(help_label(), "FLM:MAIN_TITLE");
+}
+
+// ---- writing ----------------------------------------------------------------
+
+TEST_F(UpdateFormTest, DuplicateKeyWritesNothingAndReturnsToTheFirstField) {
+  struct Case {
+    const char* what;
+    bool then_f2;
+  };
+  for (const Case c : {Case{"the cursor is back on the first field", false},
+                       Case{"a new save run from there writes", true}}) {
+    SCOPED_TRACE(c.what);
+    empty_films();
+    int adds = 0;
+    store.set_fault_hook([&](std::string_view op, std::string_view) {
+      if (op == "add" && adds++ == 0) return host::Status{host::err::kDuplicate, "duplicate key"};
+      return host::Status::ok();
+    });
+    R().files.FLM.clear();
+    R().MEM.REQUEST = data::request::kAdd;
+    table.calls = 0;
+    term.type("0009");
+    term.key(key::Enter);
+    term.type("abc");
+    term.key(key::Enter);
+    if (c.then_f2) term.key(key::F2);
+    const Ended e = run_form();
+    store.set_fault_hook({});
+    auto& FLM = R().files.FLM;
+    if (!c.then_f2) {
+      EXPECT_EQ(e, Ended::OutOfKeys);
+      EXPECT_EQ(R().files.films().records(), 0);
+      EXPECT_EQ(help_label(), "FLM:TAPE_NUMBER");
+      EXPECT_EQ(R().MEM.REQUEST, data::request::kAdd);
+      expect_row(3, 10, "0009");
+      expect_row(4, 10, "Abc");
+      EXPECT_EQ(FLM.TAPE_NUMBER.trimmed(), "0009");
+      EXPECT_EQ(FLM.CATAGORY.trimmed(), "Drama");
+      EXPECT_EQ(table.calls, 1);
+    } else {
+      EXPECT_EQ(e, Ended::Returned);
+      EXPECT_EQ(R().MEM.REQUEST, 0);
+      EXPECT_EQ(table.calls, 2);
+      ASSERT_EQ(R().files.films().records(), 1);
+      EXPECT_EQ(stored_title(), "Abc");
+      EXPECT_EQ(FLM.TAPE_NUMBER.trimmed(), "0009");
+    }
+  }
+}
+
+TEST_F(UpdateFormTest, OtherWriteErrorsGoThroughTheStopBox) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    Ended ended;
+    int request_after;
+  };
+  const std::vector<Case> cases = {
+      {"the box shows the host's text", {key::F2}, Ended::OutOfKeys, data::request::kChange},
+      {"Enter continues as after a write", {key::F2, key::Enter}, Ended::Returned, 0},
+      {"Esc ends the program", {key::F2, key::Esc}, Ended::ProgramEnd, data::request::kChange},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    empty_films();
+    stored_film("0001", "Old Title");
+    store.set_fault_hook([](std::string_view op, std::string_view) {
+      if (op == "put") return host::Status{host::err::kOther, "Disk is full"};
+      return host::Status::ok();
+    });
+    R().MEM.REQUEST = data::request::kChange;
+    for (int k : c.keys) term.key(k);
+    const Ended e = run_form();
+    store.set_fault_hook({});
+    EXPECT_EQ(e, c.ended);
+    if (e == Ended::OutOfKeys) {
+      expect_row(10, 16 + (50 - 14) / 2, " Program Stop ");
+      expect_row(13, 16 + (50 - 12) / 2, "Disk is full");
+    }
+    if (e == Ended::ProgramEnd) {
+      EXPECT_EQ(exit_code, host::kStopBoxExit);
+    }
+    EXPECT_EQ(R().MEM.REQUEST, c.request_after);
+    EXPECT_EQ(stored_title(), "Old Title");
+  }
+}
+
+// ---- delete mode ------------------------------------------------------------
+
+TEST_F(UpdateFormTest, DeleteModeConfirmsWithEnterOrF2AndBeepsOtherwise) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    Ended ended;
+    bool deleted;
+    int beeps;
+  };
+  const std::vector<Case> cases = {
+      {"Enter deletes", {key::Enter}, Ended::Returned, true, 0},
+      {"F2 deletes", {key::F2}, Ended::Returned, true, 0},
+      {"other keys beep, then Enter", {'x', key::Down, key::Up, key::alt('t'), key::Enter},
+       Ended::Returned, true, 4},
+      {"other keys only beep", {'y', key::Del}, Ended::OutOfKeys, false, 2},
+      {"Esc leaves", {key::Esc}, Ended::Returned, false, 0},
+      {"F7 leaves", {key::F7}, Ended::Returned, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    empty_films();
+    stored_film("0001", "Doomed");
+    R().MEM.REQUEST = data::request::kDelete;
+    const int beeps_before = beeps();
+    for (int k : c.keys) term.key(k);
+    EXPECT_EQ(run_form(), c.ended);
+    EXPECT_EQ(beeps() - beeps_before, c.beeps);
+    EXPECT_EQ(R().files.films().records(), c.deleted ? 0 : 1);
+    EXPECT_EQ(R().MEM.REQUEST, c.deleted ? 0 : data::request::kDelete);
+    EXPECT_EQ(help_label(), "Delete");
+    EXPECT_EQ(help_proc(), "TestUpd");
+    EXPECT_EQ(table.calls, 0);
+  }
+}
+
+TEST_F(UpdateFormTest, DeleteModeShowsTheRecord) {
+  stored_film("0001", "Doomed");
+  R().MEM.REQUEST = data::request::kDelete;
+  EXPECT_EQ(run_form(), Ended::OutOfKeys);
+  expect_row(3, 10, "0001");
+  expect_row(4, 10, "Doomed");
+  expect_row(6, 10, "Comedy");
+}
+
+// ---- the screen ---------------------------------------------------------------
+
+TEST_F(UpdateFormTest, KeyHelpLineOnRow22) {
+  R().files.FLM.clear();
+  R().MEM.REQUEST = data::request::kAdd;
+  EXPECT_EQ(run_form(), Ended::OutOfKeys);
+  expect_row(22, 2, "F1=Help");
+  expect_row(22, 10, "\x12=select");
+  expect_row(22, 19, "F2=save");
+  expect_row(22, 27, "F7=cancel");
+  const std::uint8_t text = attr_at(22, 4);
+  for (int col : {2, 10, 19, 27}) EXPECT_NE(attr_at(22, col), text) << "key name at " << col;
+  expect_attr(22, 38, 43, attr(14, 2));
+  // The help area follows the field.
+  EXPECT_EQ(help_proc(), "TestUpd");
+  EXPECT_EQ(help_label(), "FLM:TAPE_NUMBER");
+  EXPECT_EQ(R().MEM.PROCNAME.trimmed(), "TestUpd");
+  EXPECT_EQ(R().MEM.PROCKIND.trimmed(), "SarnoForm");
+}
+
+TEST_F(UpdateFormTest, FormClosesItsScreensOnReturn) {
+  screen.put(5, 10, "under the form", attr(7, 0));
+  const host::Grid before = screen.grid();
+  stored_film("0001", "Old Title");
+  R().MEM.REQUEST = data::request::kChange;
+  term.key(key::Esc);
+  EXPECT_EQ(run_form(), Ended::Returned);
+  // The help area is the help procedure's to keep; everything above it
+  // is back as it was.
+  for (int r = 1; r <= 22; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      ASSERT_EQ(screen.at(r, c), before.at(r, c)) << "row " << r << " column " << c;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cinetrove::testing
