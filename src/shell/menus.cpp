@@ -9,6 +9,7 @@
 #include "host/keys.h"
 #include "host/program_end.h"
 #include "host/screen.h"
+#include "reference/prefer.h"
 #include "shell/banner.h"
 #include "shell/dialogs.h"
 #include "shell/file_set.h"
@@ -253,7 +254,7 @@ void UtilMenu(Runtime& rt) {
                 .items = {{"Film Categories", {}},
                           {"Recording Sources", {}},
                           {"Performers", {}},
-                          {"Default Values", {}},
+                          {"Default Values", reference::PREFER},
                           {"Sort Film Titles", {}},
                           {"Sort Performers", {}},
                           {"Sort Codes File", {}}},
