@@ -1,0 +1,59 @@
+// The terminal for people: shows the grid in a real terminal through
+// ncursesw and delivers the keys typed there as the system's key codes.
+//
+// Characters are drawn as the Unicode glyphs of their CP437 codes
+// (host/cp437.h). Colours follow what the terminal offers: 16 colours
+// with one colour pair per foreground and background; 8 colours with bold
+// for the bright foregrounds; none at all (xterm-mono, vt100), where
+// monochrome() is true and a non-black background is drawn in reverse
+// video and a bright foreground in bold. The blink bit is blink.
+//
+// The grid needs 80 columns by 25 rows. In a smaller terminal (at start
+// or after a resize) the terminal shows a message asking for a larger one
+// and read_key() waits, taking no keys, until it is large enough; then the
+// last grid is drawn again exactly as it was.
+//
+// Keys: see host/key_decode.h. Where the terminal can tell them apart it
+// is asked to report Shift-Enter, Ctrl-Enter and Ctrl-Esc distinctly
+// (xterm's modifyOtherKeys mode 1) and to send Alt-letters as ESC and the
+// letter; the terminal is put back on every way out: destruction,
+// suspend(), and SIGTERM, SIGINT or SIGHUP, which restore the terminal and
+// are then raised again.
+//
+// REQUIRES: standard input and output are the terminal; one NcursesTerminal
+// at a time (the constructor throws std::runtime_error otherwise, or when
+// the terminal cannot be set up).
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "host/terminal.h"
+
+namespace cinetrove::host {
+
+class NcursesTerminal final : public Terminal {
+ public:
+  enum class Colours { Sixteen, EightWithBold, None };
+
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void present(const Grid& grid, const Cursor& cursor) override;
+  std::optional<int> read_key(int timeout_ms) override;
+  void beep() override;
+  bool monochrome() const override;
+  void suspend() override;
+  void resume() override;
+
+  // How colours are shown on this terminal.
+  Colours colours() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cinetrove::host

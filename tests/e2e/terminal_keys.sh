@@ -1,0 +1,293 @@
+#!/usr/bin/env bash
+# The terminal backend in a real terminal: terminal-demo runs under tmux,
+# keys are sent with send-keys and the screen is read back with
+# capture-pane. Checks that every key reaches the program as the system's
+# code, that colours, blink and the code page 437 glyphs are drawn, that a
+# terminal smaller than 80x25 shows its message and the grid comes back
+# exactly when it is enlarged, and that a terminal without colours gets
+# reverse video instead.
+set -u
+
+BUILD=${CINETROVE_BUILD:?set CINETROVE_BUILD to the build directory}
+DEMO=$BUILD/terminal-demo
+[ -x "$DEMO" ] || { echo "FAIL: $DEMO is not built"; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+
+export LC_ALL=C.UTF-8
+ESC=$'\033'
+SOCKET="cinetrove-keys-$$-$RANDOM"
+CONF=$(mktemp)
+trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -f "$CONF"' EXIT
+
+cat >"$CONF" <<'EOF'
+set -g exit-empty off
+set -g default-terminal tmux-256color
+set -g status off
+set -g history-limit 0
+EOF
+
+t() { tmux -L "$SOCKET" "$@"; }
+
+t -f "$CONF" start-server || { echo "FAIL: tmux server did not start"; exit 1; }
+# Extended keys (distinct Ctrl-Enter, Shift-Enter, Ctrl-Esc) exist from tmux 3.2.
+EXTENDED=0
+t set -g extended-keys on 2>/dev/null && EXTENDED=1
+
+SESSION=demo
+TERM_NAME=
+COUNT=0
+
+screen() { t capture-pane -p -t "$SESSION"; }
+screen_escapes() { t capture-pane -p -e -t "$SESSION"; }
+row() { screen | sed -n "${1}p"; }
+row_escapes() { screen_escapes | sed -n "${1}p"; }
+
+fail() {
+  echo "FAIL [TERM=$TERM_NAME]: $*"
+  echo "--- screen ---"
+  screen
+  echo "--------------"
+  exit 1
+}
+
+# Polls until `condition` (a command) succeeds; the bound only keeps a
+# broken program from hanging the test.
+wait_for() {
+  local what=$1
+  shift
+  local i
+  for ((i = 0; i < 250; i++)); do
+    "$@" && return 0
+    sleep 0.02
+  done
+  fail "$what"
+}
+
+row_is() { [ "$(row "$1")" = "$2" ]; }
+rows_are() { [ "$(row "$1")" = "$2" ] && [ "$(row "$3")" = "$4" ]; }
+screen_says() { screen | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$1"; }
+# The program's exit status, as the shell around it reports it (tmux does
+# not always notice at once that a pane's process has ended).
+exit_status() { screen | sed -n 's/^terminal-demo exited with \(.*\)$/\1/p'; }
+pane_ended() { [ -n "$(exit_status)" ]; }
+
+start() {  # TERM, width, height
+  TERM_NAME=$1
+  COUNT=0
+  t kill-session -t "$SESSION" 2>/dev/null
+  t new-session -d -s "$SESSION" -x "$2" -y "$3" \
+    "env TERM=$1 '$DEMO'; echo \"terminal-demo exited with \$?\"; sleep 600" || fail "cannot start $DEMO"
+}
+
+wait_demo() {
+  wait_for "the demonstration screen did not appear" \
+    row_is 18 "Press keys to see their codes. Esc twice in a row ends the demonstration."
+}
+
+# Sends one key (tmux's name for it, or -l text) and checks that the
+# program read exactly one key with the expected code.
+expect_key() {  # expected code, send-keys arguments...
+  local code=$1
+  shift
+  COUNT=$((COUNT + 1))
+  t send-keys -t "$SESSION" "$@"
+  wait_for "key '$*': expected 'Key: $code' as key number $COUNT, found '$(row 20)' / '$(row 21)'" \
+    rows_are 20 "Key: $code" 21 "Keys read: $COUNT"
+}
+
+# A key that stands for no system key leaves the count alone: the next
+# key read is the one after it.
+expect_ignored() {  # send-keys arguments...
+  t send-keys -t "$SESSION" "$@"
+  expect_key 120 x
+}
+
+KEYS=(
+  F1 2049 F2 2050 F3 2051 F4 2052 F5 2053 F6 2054 F7 2055 F8 2056 F9 2057 F10 2058
+  Home 261 End 268 PPage 263 NPage 270 IC 271 DC 272
+  Up 262 Down 269 Left 265 Right 266
+  C-Home 283 C-End 287 C-PPage 284 C-NPage 288
+  M-a 1089 M-c 1091 M-q 1105 M-z 1114
+  Enter 257 Tab 259 BSpace 258 C-Space 290 C-q 593 C-a 577 C-j 280
+  a 97 Z 90 5 53 Space 32 '~' 126
+)
+
+check_keys() {
+  local i
+  for ((i = 0; i < ${#KEYS[@]}; i += 2)); do expect_key "${KEYS[i + 1]}" "${KEYS[i]}"; done
+  # UTF-8 typed characters arrive as their code page 437 codes.
+  expect_key 130 -l "é"
+  expect_key 156 -l "£"
+  expect_key 164 -l "ñ"
+  # F11, F12 and characters the code page lacks are no keys.
+  expect_ignored F11
+  expect_ignored F12
+  expect_ignored -l "€"
+}
+
+check_colours() {
+  # PC colour order -> the terminal's SGR colour number.
+  local -a sgr=(0 4 2 6 1 5 3 7)
+  local swatches c code
+  swatches=$(row_escapes 5)
+  for c in $(seq 0 15); do
+    if ((c < 8)); then code=$((30 + sgr[c])); else code=$((90 + sgr[c - 8])); fi
+    if ((c == 7)); then
+      # grey is the colour of the text around it: no change before it
+      [[ $swatches == *"${ESC}[33m████${ESC}[37m ████ ${ESC}[90m████"* ]] ||
+        fail "colour 7: swatch not drawn in the text's grey: $(printf '%q' "$swatches")"
+    else
+      [[ $swatches == *"${ESC}[${code}m████"* ]] ||
+        fail "colour $c: swatch not drawn with ESC[${code}m: $(printf '%q' "$swatches")"
+    fi
+  done
+  local backgrounds
+  backgrounds=$(row_escapes 8)
+  for c in $(seq 1 7); do
+    [[ $backgrounds == *"${ESC}[4${sgr[c]}m $c  "* ]] ||
+      fail "background $c: not drawn with ESC[4${sgr[c]}m: $(printf '%q' "$backgrounds")"
+  done
+  local title
+  title=$(row_escapes 1)
+  [[ ${title%%Cinetrove*} == *"${ESC}[97m"* && ${title%%Cinetrove*} == *"${ESC}[44m"* ]] ||
+    fail "title not bright white on blue: $(printf '%q' "$title")"
+  [[ $(row_escapes 13) == *"${ESC}[5m"* ]] || fail "no blink on row 13: $(printf '%q' "$(row_escapes 13)")"
+}
+
+check_glyphs() {
+  local expected="│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀ ░█↑↓↕←→►◄▲▼"
+  [ "$(row 11)" = "$expected" ] || fail "code page 437 row: expected '$expected', found '$(row 11)'"
+}
+
+too_small_message() {  # width, height
+  echo "Cinetrove needs a terminal of at least 80 columns by 25 rows; this one is $1 x $2. Enlarge it to go on."
+}
+
+check_resize() {
+  local key_row count_row
+  key_row=$(row 20)
+  count_row=$(row 21)
+  t resize-window -t "$SESSION" -x 60 -y 20
+  wait_for "no message at 60x20" screen_says "$(too_small_message 60 20)"
+  # Keys typed while the grid cannot be seen are not taken.
+  t send-keys -t "$SESSION" F5 x
+  sleep 0.2
+  screen_says "$(too_small_message 60 20)" || fail "a key replaced the message"
+  t resize-window -t "$SESSION" -x 80 -y 25
+  wait_demo
+  wait_for "grid not drawn again after enlarging" rows_are 20 "$key_row" 21 "$count_row"
+  check_glyphs
+  [ "$(row 1)" = "                        Cinetrove terminal demonstration" ] || fail "title lost after resize"
+  expect_key 2052 F4
+}
+
+check_corner() {
+  local last
+  last=$(row 25)
+  [[ $last == "The last cell of the screen holds a corner:"*"┘" && ${#last} == 80 ]] ||
+    fail "bottom-right cell: row 25 reads '$last'"
+  [ "$(row 1)" = "                        Cinetrove terminal demonstration" ] || fail "the screen scrolled"
+}
+
+# Ctrl-R hands the terminal to a shell command; Enter there gives it back
+# and the grid comes back as it was.
+check_hand_over() {
+  COUNT=$((COUNT + 1))
+  t send-keys -t "$SESSION" C-r
+  wait_for "the shell did not get the terminal" screen_says "Handed over to the shell. Press Enter to go back."
+  t send-keys -t "$SESSION" Enter
+  wait_for "the grid did not come back after the shell" rows_are 20 "Key: 594" 21 "Keys read: $COUNT"
+  wait_demo
+  check_glyphs
+  check_corner
+}
+
+# After the program, the terminal is as it was: main screen, cursor shown,
+# cursor keys and keypad in their normal mode.
+modes() { t display -p -t "$SESSION" 'alternate #{alternate_on} cursor #{cursor_flag} keypad #{keypad_flag} #{keypad_cursor_flag}'; }
+check_restored() {
+  [ "$(modes)" = "alternate 0 cursor 1 keypad 0 0" ] || fail "terminal not put back: $(modes)"
+}
+
+check_exit() {
+  t send-keys -t "$SESSION" Escape Escape
+  wait_for "Esc twice did not end the program" pane_ended
+  local status
+  status=$(exit_status)
+  [ "$status" = 0 ] || fail "exit status $status instead of 0"
+  check_restored
+}
+
+# --- 16 colours (tmux-256color): everything ----------------------------------
+start tmux-256color 80 25
+wait_demo
+[ "$(row 2)" = "Colours: 16" ] || fail "expected 16 colours, found '$(row 2)'"
+check_colours
+check_glyphs
+check_corner
+check_keys
+check_extended() {
+  expect_key 280 C-Enter
+  expect_key 274 S-Enter
+  expect_key 279 C-Escape
+}
+if ((EXTENDED)); then
+  check_extended
+else
+  echo "note: this tmux has no extended keys; Ctrl-Enter, Shift-Enter and Ctrl-Esc not checked"
+fi
+check_hand_over
+# the key modes are asked for again after the shell
+((EXTENDED)) && check_extended
+expect_key 1089 M-a
+check_resize
+check_exit
+
+# --- started in a terminal too small, then enlarged -------------------------
+start tmux-256color 60 20
+wait_for "no message when started at 60x20" screen_says "$(too_small_message 60 20)"
+t resize-window -t "$SESSION" -x 80 -y 25
+wait_demo
+check_glyphs
+expect_key 2049 F1
+check_exit
+
+# --- a terminal description without Ctrl-Home and the like ------------------
+start screen-256color 80 25
+wait_demo
+expect_key 283 C-Home
+expect_key 287 C-End
+expect_key 284 C-PPage
+expect_key 288 C-NPage
+expect_key 1089 M-a
+expect_key 2049 F1
+check_exit
+
+# --- no colours at all (xterm-mono) ------------------------------------------
+start xterm-mono 80 25
+wait_demo
+[ "$(row 2)" = "Colours: none (monochrome)" ] || fail "expected monochrome, found '$(row 2)'"
+title=$(row_escapes 1)
+[[ ${title%%Cinetrove*} =~ $'\033'\[([0-9]+\;)*7(\;[0-9]+)*m ]] ||
+  fail "title on blue is not in reverse video: $(printf '%q' "$title")"
+[[ ${title%%Cinetrove*} =~ $'\033'\[([0-9]+\;)*1(\;[0-9]+)*m ]] ||
+  fail "bright white title is not bold: $(printf '%q' "$title")"
+check_glyphs
+expect_key 283 C-Home
+expect_key 2049 F1
+expect_key 1090 M-b
+expect_key 257 Enter
+check_exit
+
+# --- ended by SIGTERM: the terminal is put back, the signal ends it -----------
+start tmux-256color 80 25
+wait_demo
+[ "$(modes)" = "alternate 1 cursor 0 keypad 1 1" ] || fail "unexpected modes while running: $(modes)"
+demo_pid=$(pgrep -P "$(t display -p -t "$SESSION" '#{pane_pid}')")
+[ -n "$demo_pid" ] || fail "cannot find the program's process"
+kill -TERM "$demo_pid"
+wait_for "SIGTERM did not end the program" pane_ended
+[ "$(exit_status)" = 143 ] || fail "exit status $(exit_status) after SIGTERM instead of 143"
+check_restored
+
+echo "PASS: terminal keys, colours, glyphs, resizing, hand-over and restore"
