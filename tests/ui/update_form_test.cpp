@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,215 @@ TEST_F(UpdateFormTest, FormClosesItsScreensOnReturn) {
       ASSERT_EQ(screen.at(r, c), before.at(r, c)) << "row " << r << " column " << c;
     }
   }
+}
+
+}  // namespace
+}  // namespace cinetrove::testing
+
+namespace cinetrove::testing {
+namespace {
+
+// A form with the pieces of the film pages: a name field between hidden
+// separators that show and blank a hint on row 22, a choice field, a
+// two-line memo, the wait for one more key before writing, and a hook
+// after the write.
+class FilmPageTest : public FormFixture {
+ protected:
+  FilmPageTest() { open_file(R().files.films()); }
+
+  static Step hint(ui::UpdateForm& f, bool on) {
+    f.screen().put(22, 50, on ? "HINT" : "    ", attr(14, 2));
+    return Step::next();
+  }
+
+  FormSpec page() {
+    auto& FLM = R().files.FLM;
+    FormSpec spec;
+    spec.name = "PageUpd";
+    spec.window = {.row = 1, .col = 1, .rows = 12, .cols = 80, .fill = attr(14, 5)};
+    spec.file = &R().files.films();
+    spec.files = {{&R().files.films(), "CINETRV"}};
+    spec.wait_before_write = true;
+    spec.help_window_topic = "MemoFld";
+
+    FormField title;
+    title.spec = {.row = 1, .col = 10, .width = 50, .var = FLM.MAIN_TITLE.span()};
+    title.help = "FLM:MAIN_TITLE";
+    title.hot = 'M';
+    spec.fields.push_back(title);
+
+    auto separator = [this](bool on) {
+      FormField f;
+      f.kind = FormFieldKind::Separator;
+      f.complete = [this, on](ui::UpdateForm& form) {
+        separator_topics.push_back(help_proc() + "/" + help_label());
+        return hint(form, on);
+      };
+      return f;
+    };
+    spec.fields.push_back(separator(false));
+    spec.fields.push_back(separator(true));
+
+    FormField director;
+    director.spec = {.row = 3, .col = 10, .width = 20, .var = FLM.DIRECTOR.span()};
+    director.help = "FLM:DIRECTOR";
+    spec.fields.push_back(director);
+
+    spec.fields.push_back(separator(true));
+    spec.fields.push_back(separator(false));
+
+    FormField stars;
+    stars.kind = FormFieldKind::Choice;
+    stars.spec = {.row = 5, .col = 10, .var = FLM.STARS.span(),
+                  .items = {{"*", 5, 10}, {"**", 5, 12}, {"None", 5, 15}}};
+    stars.help = "FLM:STARS";
+    spec.fields.push_back(stars);
+
+    FormField memo;
+    memo.kind = FormFieldKind::Memo;
+    memo.rows = 2;
+    memo.spec = {.row = 7, .col = 10, .width = 10, .var = std::span<char>(FLM.memo).first(20)};
+    memo.help = "FLM:DESCRIPTION";
+    spec.fields.push_back(memo);
+
+    spec.after_write = [this](ui::UpdateForm& f) {
+      modes_written.push_back(f.mode());
+      if (next_after_write.empty()) return Step::close();
+      const Step s = next_after_write.front();
+      next_after_write.erase(next_after_write.begin());
+      R().MEM.REQUEST = data::request::kChange;
+      return s;
+    };
+    return spec;
+  }
+
+  Ended run_page() {
+    return run([&] { ui::UpdateForm(R(), page()).run(); });
+  }
+  std::string memo_text() const {
+    return std::string(rt->files.FLM.memo.begin(), rt->files.FLM.memo.begin() + 20);
+  }
+
+  std::vector<std::string> separator_topics;
+  std::vector<int> modes_written;
+  std::vector<Step> next_after_write;
+};
+
+TEST_F(FilmPageTest, SeparatorsRunTheirActionsPassingEitherWay) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    const char* topic;
+    const char* hint_shown;
+  };
+  const std::vector<Case> cases = {
+      {"forward onto the name field", {key::Enter}, "FLM:DIRECTOR", "HINT"},
+      {"forward past it", {key::Enter, key::Enter}, "FLM:STARS", "    "},
+      {"back past it", {key::Enter, key::Esc}, "FLM:MAIN_TITLE", "    "},
+      {"back onto it", {key::Enter, key::Enter, key::Up}, "FLM:DIRECTOR", "HINT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    R().files.FLM.clear();
+    R().MEM.REQUEST = data::request::kAdd;
+    separator_topics.clear();
+    for (int k : c.keys) press(k);
+    EXPECT_EQ(run_page(), Ended::OutOfKeys);
+    EXPECT_EQ(help_label(), c.topic);
+    expect_row(22, 50, c.hint_shown);
+    ASSERT_FALSE(separator_topics.empty());
+    for (const auto& t : separator_topics) EXPECT_EQ(t, "%GLOBAL/Blank%");
+  }
+}
+
+TEST_F(FilmPageTest, ChoiceAndMemoAreStoredAsEdited) {
+  R().files.FLM.clear();
+  R().MEM.REQUEST = data::request::kAdd;
+  type("Local Hero");
+  keys({key::Enter});
+  type("bill forsyth");
+  keys({key::Enter, key::Right, key::Enter});  // "**"
+  type("line one");
+  press(key::Enter);
+  type("line two");
+  press(key::Up);  // back to the first line, the second kept
+  type("LINE");
+  keys({key::Enter, key::Enter});  // the memo is complete
+  press(key::Enter);                // the one more key: write
+  EXPECT_EQ(run_page(), Ended::Returned);
+  EXPECT_EQ(R().MEM.REQUEST, 0);
+  ASSERT_EQ(R().files.films().records(), 1);
+  ASSERT_TRUE(R().files.films().get_no(1).good());
+  auto& FLM = R().files.FLM;
+  EXPECT_EQ(FLM.MAIN_TITLE.trimmed(), "Local Hero");
+  EXPECT_EQ(FLM.DIRECTOR.trimmed(), "bill forsyth");  // no action on this form
+  EXPECT_EQ(FLM.STARS.view(), "**   ");
+  EXPECT_EQ(memo_text(), "LINE one  line two  ");
+  EXPECT_EQ(modes_written, std::vector<int>{data::request::kAdd});
+}
+
+TEST_F(FilmPageTest, TheKeyAfterTheLastFieldDecides) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    Ended ended;
+    bool written;
+    const char* topic;
+  };
+  const std::vector<Case> cases = {
+      {"Enter writes", {key::Enter}, Ended::Returned, true, nullptr},
+      {"Esc writes", {key::Esc}, Ended::Returned, true, nullptr},
+      {"a letter writes", {'x'}, Ended::Returned, true, nullptr},
+      {"F2 saves", {key::F2}, Ended::Returned, true, nullptr},
+      {"F7 leaves", {key::F7}, Ended::Returned, false, nullptr},
+      {"Alt with a hot letter goes there", {key::alt('m')}, Ended::OutOfKeys, false,
+       "FLM:MAIN_TITLE"},
+      {"Alt with another letter waits on", {key::alt('z')}, Ended::OutOfKeys, false,
+       "FLM:DESCRIPTION"},
+      {"nothing yet: it waits", {}, Ended::OutOfKeys, false, "FLM:DESCRIPTION"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& films = R().files.films();
+    films.close();
+    films.remove();
+    open_file(films);
+    R().files.FLM.clear();
+    R().MEM.REQUEST = data::request::kAdd;
+    type("Brazil");
+    keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter});
+    for (int k : c.keys) press(k);
+    EXPECT_EQ(run_page(), c.ended);
+    EXPECT_EQ(films.records(), c.written ? 1 : 0);
+    EXPECT_EQ(R().MEM.REQUEST, c.written ? 0 : data::request::kAdd);
+    if (c.topic) {
+      EXPECT_EQ(help_label(), c.topic);
+    }
+  }
+}
+
+TEST_F(FilmPageTest, AfterTheWriteTheFormCanGoOnInChangeMode) {
+  R().files.FLM.clear();
+  R().MEM.REQUEST = data::request::kAdd;
+  next_after_write = {Step::back()};  // as when the second page is left with Esc
+  type("Brazil");
+  keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter, key::Enter});
+  // Back on the last field (the memo), in change mode: F2 rewrites.
+  press(key::F2);
+  EXPECT_EQ(run_page(), Ended::Returned);
+  EXPECT_EQ(modes_written, (std::vector<int>{data::request::kAdd, data::request::kChange}));
+  EXPECT_EQ(R().files.films().records(), 1);
+  EXPECT_EQ(R().MEM.REQUEST, 0);
+}
+
+TEST_F(FilmPageTest, HelpWindowUsesTheFormsTopic) {
+  write_help_text("@topic PageUpd\nThe form's own topic.\n@topic MemoFld\nHow to write a description.\n");
+  R().help_file = "CINETRV.HLP";
+  R().files.FLM.clear();
+  R().MEM.REQUEST = data::request::kAdd;
+  press(key::F1);
+  EXPECT_EQ(run_page(), Ended::OutOfKeys);
+  expect_row(5, 8, "How to write a description.");
 }
 
 }  // namespace
