@@ -17,8 +17,10 @@ namespace {
 
 using host::attr;
 
-constexpr std::uint8_t kLineText = attr(15, 3);  // the key-help line, as the menus have it
-constexpr std::uint8_t kLineKeys = attr(0, 3);
+// The key-help line in the tables' colours: key names bright white, the
+// texts after them black, on cyan.
+constexpr std::uint8_t kLineText = attr(0, 3);
+constexpr std::uint8_t kLineKeys = attr(15, 3);
 constexpr std::uint8_t kLineRight = attr(14, 2);  // columns 38 to 80: yellow on green
 
 bool is_alt_letter(int k) { return k >= key::AltA && k <= key::AltZ; }

@@ -36,6 +36,21 @@
 // MEM.REQUEST to 0 and runs the after-write hook (which closes the form
 // unless the instance says otherwise).
 //
+// The film pages map onto the configuration so: prompts, the dividing line
+// and the shading come from `draw`; each prompt's highlighted letter is
+// the `hot` of its field (a heading's on its first field); the category
+// and source are LookUp fields (cancelled = Step::back(), their help label
+// the field before's); the name fields are Entry fields whose look-up key
+// is F5 (cancelled = Step::same()) and whose action proper-cases the staff
+// names; the hint around the name section comes from four Separator
+// fields; the ratings, speeds, audio and noise reduction are Choice
+// fields; the first page sets wait_before_write and hands over to the
+// second page in after_write (Close after a write there or after F7,
+// Step::back() after Esc, with MEM.REQUEST 2 so later writes rewrite); the
+// second page's description is a Memo of 7 lines of 65 and its F1 topic is
+// help_window_topic "MemoFld". The code display of the LookUp fields is
+// refreshed at every pass except during a save run.
+//
 // REQUIRES: the bound variables, the files and the Runtime outlive the form.
 #pragma once
 
