@@ -9,6 +9,7 @@
 #include "host/keys.h"
 #include "host/program_end.h"
 #include "host/screen.h"
+#include "maintenance/sorter.h"
 #include "reference/prefer.h"
 #include "shell/banner.h"
 #include "shell/dialogs.h"
@@ -255,9 +256,9 @@ void UtilMenu(Runtime& rt) {
                           {"Recording Sources", {}},
                           {"Performers", {}},
                           {"Default Values", reference::PREFER},
-                          {"Sort Film Titles", {}},
-                          {"Sort Performers", {}},
-                          {"Sort Codes File", {}}},
+                          {"Sort Film Titles", maintenance::Sorter},
+                          {"Sort Performers", maintenance::Sorter},
+                          {"Sort Codes File", maintenance::Sorter}},
                 .box_row = 3, .box_col = 53, .box_rows = 9, .box_cols = 19,
                 .bar_col = 54, .bar_text = "Utilities",
                 .cursor_row = 3, .cursor_col = 29});

@@ -9,6 +9,7 @@
 
 #include "data/files.h"
 #include "data/memory.h"
+#include "host/free_memory.h"
 #include "host/record_file.h"
 #include "host/screen.h"
 #include "shell/file_set.h"
@@ -29,6 +30,10 @@ class Runtime {
   shell::FileSetTables cfm;
   // The file the help window takes its texts from (named at start-up).
   std::string help_file;
+  // The free-memory figure the sorter tests before it starts; nullptr
+  // means the system's own figure (host::SystemFreeMemory). Tests set a
+  // host::FixedFreeMemory here.
+  host::FreeMemory* free_memory = nullptr;
 
   // The file-set manager's file number 1..6 (every number in range has a file).
   host::RecordFile& file_by_number(int number) { return *files.by_number(number); }
