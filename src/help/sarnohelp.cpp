@@ -1,5 +1,6 @@
 #include "help/sarnohelp.h"
 
+#include <cctype>
 #include <string>
 
 #include "data/layouts.h"
@@ -15,6 +16,29 @@ std::string padded(std::string_view s, std::size_t width) {
   out.resize(width, ' ');
   return out;
 }
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Windows without a fixed position open at the cursor, so the help area is
+// drawn (and its bar shown) without moving it.
+class KeepCursor {
+ public:
+  explicit KeepCursor(host::Screen& s) : s_(s), saved_(s.cursor()) {}
+  ~KeepCursor() {
+    s_.set_cursor(saved_.row, saved_.col);
+    if (!saved_.visible) s_.hide_cursor();
+  }
+  KeepCursor(const KeepCursor&) = delete;
+  KeepCursor& operator=(const KeepCursor&) = delete;
+
+ private:
+  host::Screen& s_;
+  host::Cursor saved_;
+};
 
 std::string_view clipped(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -52,6 +76,7 @@ void build_notice(Runtime& rt, std::string_view proc, std::string_view label) {
 void SARNOHELP(Runtime& rt, std::string_view label) {
   auto& s = rt.screen;
   auto& SRH = rt.files.SRH;
+  const KeepCursor keep_cursor(s);
   const bool idle_was_on = s.idle_installed();
   s.clear_idle();
   auto restart_idle = [&] {
@@ -61,7 +86,9 @@ void SARNOHELP(Runtime& rt, std::string_view label) {
   const bool global = label.find('%') != std::string_view::npos;
   const std::string proc = global ? std::string("%GLOBAL") : std::string(rt.MEM.PROCNAME.view());
   const std::string page = padded(proc, 12) + padded(label, 18);
-  if (SRH.HELPNAME == page) {
+  // Names are compared upper-cased: a page stored as "MAINMENU" is the
+  // page "MainMenu" asks for, and is not drawn again while it is shown.
+  if (upper(SRH.HELPNAME.view()) == upper(page)) {
     restart_idle();
     return;
   }

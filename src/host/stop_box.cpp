@@ -38,7 +38,10 @@ void stop_box(Screen& screen, std::string_view message) {
     screen.beep();
   }
   screen.close();
-  if (saved_cursor.visible) screen.set_cursor(saved_cursor.row, saved_cursor.col);
+  // The cursor goes back where it was, shown or not: windows without a
+  // fixed position open at it.
+  screen.set_cursor(saved_cursor.row, saved_cursor.col);
+  if (!saved_cursor.visible) screen.hide_cursor();
 }
 
 }  // namespace cinetrove::host

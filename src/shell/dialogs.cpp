@@ -10,6 +10,13 @@
 namespace cinetrove::shell {
 namespace {
 
+// The cursor goes back where it was, shown or not: windows without a fixed
+// position open at it.
+void restore_cursor(host::Screen& s, const host::Cursor& cur) {
+  s.set_cursor(cur.row, cur.col);
+  if (!cur.visible) s.hide_cursor();
+}
+
 std::string centred(std::string_view text, std::size_t width) {
   text = text.substr(0, width);
   std::string out(width, ' ');
@@ -23,6 +30,7 @@ void MESSAGE(Runtime& rt, std::string_view text) {
   auto& s = rt.screen;
   constexpr int row = 12, col = 7, rows = 5, cols = 68;
   constexpr std::uint8_t box = host::attr(14, 3);  // yellow on cyan
+  const host::Cursor cur = s.cursor();  // before the box's texts move it
   s.open({.row = row, .col = col, .rows = rows, .cols = cols, .fill = box});
   s.put(row, col, "\xDB" + std::string(cols - 2, '\xDF') + "\xDB", box);
   for (int r = row + 1; r < row + rows - 1; ++r) {
@@ -33,11 +41,10 @@ void MESSAGE(Runtime& rt, std::string_view text) {
   s.put(row + 1, col + 2, centred(text, 64), host::attr(1, 3));
   s.put(row + 3, col + 26, "Press", box);
   s.put(row + 3, col + 32, "Enter", box | host::kBlink);
-  const host::Cursor cur = s.cursor();
   s.hide_cursor();
   s.read_key();
   s.close();
-  if (cur.visible) s.set_cursor(cur.row, cur.col);
+  restore_cursor(s, cur);
 }
 
 void help_window(Runtime& rt) {
@@ -66,7 +73,7 @@ void help_window(Runtime& rt) {
                         {.row = top + 1, .col = 8, .rows = 15, .cols = 65, .scroll_col = 74,
                          .attr = win});
   s.close();
-  if (cur.visible) s.set_cursor(cur.row, cur.col);
+  restore_cursor(s, cur);
 }
 
 void DISPLAY_ON(Runtime& rt) {

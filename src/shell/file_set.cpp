@@ -42,6 +42,7 @@ CfmFile* find_file(FileSetTables& t, std::string_view name) {
 void rebuild_keys(Runtime& rt, host::RecordFile& file, const std::string& name) {
   auto& s = rt.screen;
   const std::uint8_t saved = s.colour();
+  const host::Cursor cursor = s.cursor();
   s.open({.row = 25, .col = 1, .rows = 1, .cols = 80});
   s.set_colour(14, 4);
   std::string text = "Rebuilding Key Files For " + name;
@@ -53,6 +54,10 @@ void rebuild_keys(Runtime& rt, host::RecordFile& file, const std::string& name) 
   host::Status st = file.build();
   s.close();
   s.set_attr(saved);
+  // The cursor goes back where it was: the caller may be about to open a
+  // window at it.
+  s.set_cursor(cursor.row, cursor.col);
+  if (!cursor.visible) s.hide_cursor();
   if (!st.good()) {
     for (;;) host::stop_box(s, file.name() + ": " + st.text);
   }
