@@ -10,6 +10,7 @@
 #include "data/files.h"
 #include "data/memory.h"
 #include "host/free_memory.h"
+#include "host/program_runner.h"
 #include "host/record_file.h"
 #include "host/screen.h"
 #include "shell/file_set.h"
@@ -34,6 +35,10 @@ class Runtime {
   // means the system's own figure (host::SystemFreeMemory). Tests set a
   // host::FixedFreeMemory here.
   host::FreeMemory* free_memory = nullptr;
+  // The service that runs other programs (RUNDOSPROG); nullptr means the
+  // real one (host::SystemProgramRunner). Tests set a
+  // host::RecordingProgramRunner here.
+  host::ProgramRunner* programs = nullptr;
 
   // The file-set manager's file number 1..6 (every number in range has a file).
   host::RecordFile& file_by_number(int number) { return *files.by_number(number); }
