@@ -10,6 +10,8 @@
 #include "host/program_end.h"
 #include "host/screen.h"
 #include "maintenance/sorter.h"
+#include "reference/code_table.h"
+#include "reference/people_table.h"
 #include "reference/prefer.h"
 #include "shell/banner.h"
 #include "shell/dialogs.h"
@@ -252,9 +254,9 @@ void PrntMenu(Runtime& rt) {
 void UtilMenu(Runtime& rt) {
   run_menu(rt, {.name = "UtilMenu",
                 .kind = Kind::PullDown,
-                .items = {{"Film Categories", {}},
-                          {"Recording Sources", {}},
-                          {"Performers", {}},
+                .items = {{"Film Categories", reference::CodeLU},
+                          {"Recording Sources", reference::CodeLU},
+                          {"Performers", reference::PeoLU},
                           {"Default Values", reference::PREFER},
                           {"Sort Film Titles", maintenance::Sorter},
                           {"Sort Performers", maintenance::Sorter},
