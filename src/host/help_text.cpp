@@ -82,10 +82,13 @@ void show_help_topic(Screen& screen, const std::string& path, std::string_view t
       screen.put(area.row + r, area.col, l.substr(0, area.cols), area.attr);
     }
     if (last_top > 0) {
-      // Up and down marks beside the text tell that there is more of it.
-      screen.put(area.row, area.scroll_col, top > 0 ? "\x18" : "\xB0", area.attr);
-      screen.put(area.row + area.rows - 1, area.scroll_col, top < last_top ? "\x19" : "\xB0",
-                 area.attr);
+      // Up and down marks beside the text tell that there is more of it;
+      // they take the colours of the column they stand in.
+      auto mark = [&](int row, std::uint8_t ch) {
+        screen.set_cell(row, area.scroll_col, {ch, screen.at(row, area.scroll_col).attr});
+      };
+      mark(area.row, top > 0 ? 0x18 : 0xB0);
+      mark(area.row + area.rows - 1, top < last_top ? 0x19 : 0xB0);
     }
     screen.hide_cursor();
     int k = screen.read_key();

@@ -166,5 +166,21 @@ TEST_F(HelpTopicShow, ATopicThatJustFillsTheAreaDoesNotScroll) {
   EXPECT_EQ(char_at(kArea.row, kArea.scroll_col), ' ');
 }
 
+
+TEST_F(HelpTopicShow, TheScrollMarksTakeTheColoursOfTheColumnTheyStandIn) {
+  // The help window's light-shade column, in its frame colours.
+  screen.fill(kArea.row, kArea.scroll_col, kArea.rows, 1, 0xB0, attr(7, 2));
+  write_long(20);
+  for (const auto& ks : std::vector<std::vector<int>>{{}, {key::Down}, {key::Down, key::Up}, {key::End}}) {
+    SCOPED_TRACE(::testing::PrintToString(ks));
+    for (int k : ks) press(k);
+    EXPECT_FALSE(show("FilmTbl"));
+    for (int r = kArea.row; r < kArea.row + kArea.rows; ++r) {
+      EXPECT_EQ(attr_at(r, kArea.scroll_col), attr(7, 2)) << "row " << r;
+    }
+    EXPECT_EQ(char_at(kArea.row + 1, kArea.scroll_col), 0xB0);
+  }
+}
+
 }  // namespace
 }  // namespace cinetrove::test

@@ -373,5 +373,42 @@ TEST_F(FileSetTest, ACreateThatFailsStopsWithTheDiskNameAndTheText) {
   EXPECT_TRUE(uses().empty());
 }
 
+
+// ---- remembering and reopening around another program ---------------------------
+
+TEST_F(FileSetTest, RememberedPositionsAreReadBackAndAClosedFileIsReopened) {
+  const std::string id = CFM_INIT(R(), "PeoLU");
+  CFM_CHECK(R(), people(), "People", id, "PeoLU");
+  auto& PEO = R().files.PEO;
+  for (const char* name : {"Alan Rickman", "Bette Davis", "Cary Grant"}) {
+    PEO.clear();
+    PEO.NAMES = name;
+    ASSERT_TRUE(people().add().good());
+  }
+  ASSERT_TRUE(people().get_no(2).good());
+  // Remember the current record of the file ...
+  cfm().T_CFM_Save.push_back({"PEOLU", id, 3, 0});
+  cfm().save_current = 0;
+  C_FILMGR(R(), 2, 3);
+  EXPECT_EQ(cfm().T_CFM_Save[0].POINTER, 2);
+
+  // ... and read it back while the file is still open: no new use.
+  ASSERT_TRUE(people().get_no(3).good());
+  C_FILMGR(R(), 1, 3);
+  EXPECT_EQ(PEO.NAMES, "Bette Davis");
+  EXPECT_EQ(uses(), (Strings{"PEOLU/1/PEOPLE"}));
+
+  // A file that was closed meanwhile is opened again, its use recorded
+  // under the remembered activation.
+  CFM_EXIT(R(), "PeoLU", id);
+  cfm().T_CFM_Proc.push_back({"PEOLU", id, 1});
+  PEO.clear();
+  C_FILMGR(R(), 1, 3);
+  EXPECT_TRUE(people().is_open());
+  EXPECT_EQ(PEO.NAMES, "Bette Davis");
+  EXPECT_EQ(uses(), (Strings{"PEOLU/1/PEOPLE"}));
+  EXPECT_EQ(R().MEM.PROCNAME, "C_FilMgr");
+}
+
 }  // namespace
 }  // namespace cinetrove::testing
