@@ -54,7 +54,7 @@ wait_for() {
 
 screen_says() { screen | grep -qF -- "$1"; }
 row_says() { row "$1" | grep -qF -- "$2"; }
-exit_status() { screen | sed -n 's/^cinetrove exited with \(.*\)$/\1/p'; }
+exit_status() { screen | sed -n 's/^.*cinetrove exited with \([0-9]*\)$/\1/p'; }
 pane_ended() { [ -n "$(exit_status)" ]; }
 keys() { t send-keys -t "$SESSION" "$@"; sleep 0.1; }
 
@@ -112,8 +112,8 @@ leave_program
 start
 open_default_values
 row_says 9 "Tapes of the Summer" || fail "a change left with Esc was written"
-keys Escape
-keys Escape
+keys Escape                        # on the first field: leaves the form
+wait_for "the form to close" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF 'Default Report Heading'"
 leave_program
 
 echo "PASS: default values survive a restart; Esc writes nothing"
