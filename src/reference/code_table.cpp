@@ -55,12 +55,13 @@ void open_pick_list(host::Screen& s) {
 }
 
 // CodeLU: 13 by 15 at row 5, column 35; the top line of the frame opens
-// for the title (┌┘ title └┐).
-void open_maintenance_list(host::Screen& s) {
+// for the title field (┌┘ title └┐).
+void open_maintenance_list(host::Screen& s, std::string_view title) {
   s.open({.row = 5, .col = 35, .rows = 13, .cols = 15, .fill = kWindow});
   Win w{s};
   s.box(w.row(1), w.col(1), 12, 14, kWindow);
   s.put(w.row(1), w.col(2), "\xD9", kWindow);
+  s.put(w.row(1), w.col(3), title, kTitle);
   s.put(w.row(1), w.col(13), "\xC0", kWindow);
   s.paint(w.row(2), w.col(2), 10, 12, kList);
   s.see_through(1, 15);
@@ -91,7 +92,7 @@ void run_code_list(Runtime& rt, const char* name, Style style) {
     if (style == Style::PickList) {
       open_pick_list(rt.screen);
     } else {
-      open_maintenance_list(rt.screen);
+      open_maintenance_list(rt.screen, rt.MEM.CODETITLE.view());
     }
   };
   c.area = {.row = 2, .col = first_col, .rows = 10, .cols = 12};

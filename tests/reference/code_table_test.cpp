@@ -222,6 +222,13 @@ TEST_F(CodeTableTest, AnEmptyTypeOpensTheFormOnTheFirstRowAndClosesWhenAbandoned
   EXPECT_EQ(stored_codes().size(), 1u);
 }
 
+TEST_F(CodeTableTest, TheTitleIsShownWhileTheFirstCodeIsAdded) {
+  choose_menu_item(1);
+  ASSERT_TRUE(run([&] { CodeLU(*rt); }));  // stopped in the form
+  EXPECT_EQ(text(6, 36, 1), "\x10");
+  EXPECT_EQ(text(5, 37, 10), "Categories");
+}
+
 TEST_F(CodeTableTest, AnEmptyTypeAddsItsFirstCodeAndGoesOn) {
   add_codes("C", {"Drama"});
   choose_menu_item(2);
