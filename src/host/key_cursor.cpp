@@ -38,8 +38,11 @@ Stmt* KeyCursor::statement(int key, Kind kind) {
   const std::string& c = src.column;
   std::string sql = "SELECT " + c + ", no FROM " + src.table + " WHERE ";
   switch (kind) {
-    case kStart:
+    case kFromStart:
       sql += c + " IS NOT NULL ORDER BY " + c + " LIMIT ?2";
+      break;
+    case kFromEnd:
+      sql += c + " IS NOT NULL ORDER BY " + c + " DESC LIMIT ?2";
       break;
     case kGreater:
       sql += c + " > ?1 ORDER BY " + c + " LIMIT ?2";
@@ -70,35 +73,19 @@ Status KeyCursor::fetch(int dir) {
     window_.limit = std::min(window_.limit * 2, kLargestWindow);
   }
   const bool record_order = key_ == RecordFile::kRecordOrder;
-  Kind kind;
   const Bound& b = dir > 0 ? forward_ : backward_;
+  Kind kind;
   if (at_start_) {
-    kind = kStart;
+    kind = dir > 0 ? kFromStart : kFromEnd;  // the start of a key read backward is its end
   } else if (dir > 0) {
     kind = b.inclusive ? kGreaterEq : kGreater;
   } else {
     kind = b.inclusive ? kLessEq : kLess;
   }
-  Stmt* st = nullptr;
-  if (kind == kStart && dir < 0) {
-    // The start of a key read backward is its end.
-    auto id = std::make_pair(key_, 100);
-    auto it = stmts_.find(id);
-    if (it == stmts_.end()) {
-      const KeySource src = schema_.source(key_);
-      const std::string& c = src.column;
-      it = stmts_
-               .emplace(id, Stmt(*db_, "SELECT " + c + ", no FROM " + src.table + " WHERE " + c +
-                                           " IS NOT NULL ORDER BY " + c + " DESC LIMIT ?2"))
-               .first;
-    }
-    st = &it->second;
-  } else {
-    st = statement(key_, kind);
-  }
+  Stmt* st = statement(key_, kind);
   const DbContext ctx = record_order ? DbContext::kRead : DbContext::kKeyRead;
   if (!st->ok()) return status_from_sqlite(st->rc(), db_->errmsg(), ctx);
-  if (kind != kStart) {
+  if (!at_start_) {
     if (record_order) {
       st->bind(1, b.no);
     } else {

@@ -64,7 +64,7 @@ class KeyCursor {
   void invalidate() { window_.clear(); }
 
  private:
-  enum Kind { kStart = 0, kGreater, kGreaterEq, kLess, kLessEq };
+  enum Kind { kFromStart = 0, kFromEnd, kGreater, kGreaterEq, kLess, kLessEq };
 
   struct Window {
     std::vector<Entry> entries;

@@ -64,11 +64,27 @@ struct RecordFile::Impl {
   bool open = false;
   bool read_only = false;
   bool needs_rebuild = false;
+  bool reading = false;  // a read transaction is held, see begin_read
   std::int64_t pointer = 0;
   std::int64_t count_cache = -1;
   std::int64_t count_version = -1;
 
+  // A file no other program can write keeps one read transaction open
+  // from its first read to its next write: the enciphered first page hides
+  // the file's change counter from SQLite, so each new transaction would
+  // throw the whole page cache away (measured: random reads twice as slow).
+  // Another program's readers are not held up by it. A file opened
+  // read-only takes no such hold, as its writer would then wait on it.
+  void begin_read() {
+    if (open && !read_only && !reading && db.exec("BEGIN") == SQLITE_OK) reading = true;
+  }
+  void end_read() {
+    if (reading) db.exec("COMMIT");
+    reading = false;
+  }
+
   void drop_statements() {
+    end_read();
     cursor.attach(nullptr);
     fetch.reset();
     insert.reset();
@@ -112,8 +128,10 @@ struct RecordFile::Impl {
     }
   }
 
-  // A key read or write that met damage marks the file.
+  // A key read or write that met damage marks the file. After a failed
+  // read SQLite wants the transaction ended before it reads again.
   Status key_result(Status s) {
+    if (!s.good() && s.code != err::kNoRecord) end_read();
     if (s.code == err::kRebuildKeys) mark_damaged();
     return s;
   }
@@ -548,13 +566,14 @@ static Status read_record(RecordFile::Impl& m, const FileLayout& layout, std::sp
     s = status_from_sqlite(rc, m.db.errmsg(), DbContext::kRead);
   }
   st.reset();
-  return s;
+  return m.key_result(s);
 }
 
 static Status read_step(RecordFile::Impl& m, const FileLayout& layout, std::span<char> record,
                         std::span<char> memo, int dir) {
   if (!m.open) return not_open();
   if (m.cursor.key() != RecordFile::kRecordOrder && m.needs_rebuild) return rebuild_needed();
+  m.begin_read();
   for (;;) {
     KeyCursor::Entry e;
     if (Status s = m.cursor.step(dir, e); !s.good()) return m.key_result(s);
@@ -573,6 +592,7 @@ Status RecordFile::skip(std::int64_t n) {
   if (!m.open) return done(not_open());
   if (m.cursor.key() != kRecordOrder && m.needs_rebuild) return done(rebuild_needed());
   const int dir = n < 0 ? -1 : +1;
+  m.begin_read();
   for (std::int64_t i = 0; i < (n < 0 ? -n : n); ++i) {
     KeyCursor::Entry e;
     Status s = m.cursor.step(dir, e);
@@ -585,6 +605,7 @@ Status RecordFile::skip(std::int64_t n) {
 bool RecordFile::eof() {
   Impl& m = *impl_;
   if (!m.open || (m.cursor.key() != kRecordOrder && m.needs_rebuild)) return true;
+  m.begin_read();
   Status error;
   bool end = m.cursor.at_end(+1, error);
   if (!error.good()) last_ = m.key_result(error);
@@ -594,6 +615,7 @@ bool RecordFile::eof() {
 bool RecordFile::bof() {
   Impl& m = *impl_;
   if (!m.open || (m.cursor.key() != kRecordOrder && m.needs_rebuild)) return true;
+  m.begin_read();
   Status error;
   bool end = m.cursor.at_end(-1, error);
   if (!error.good()) last_ = m.key_result(error);
@@ -610,6 +632,7 @@ Status RecordFile::get(int key) {
   const KeyDef& def = layout_.keys[static_cast<std::size_t>(key)];
   if (def.exclude_blank && key_is_blank(def, record_)) return done({err::kNoRecord, "no record with that key"});
   const std::string v = key_value(key);
+  m.begin_read();
   auto it = m.get_stmts.find(key);
   if (it == m.get_stmts.end()) {
     const KeySource src = m.schema.source(key);
@@ -639,6 +662,7 @@ Status RecordFile::get(int key) {
 Status RecordFile::get_no(std::int64_t n) {
   Impl& m = *impl_;
   if (!m.open) return done(not_open());
+  m.begin_read();
   return done(read_record(m, layout_, record_, memo_, n));
 }
 
@@ -658,6 +682,7 @@ std::int64_t RecordFile::records() {
     m.count_version = version;
   }
   if (m.count_cache >= 0) return m.count_cache;
+  m.begin_read();
   Stmt& st = m.prepared(m.count, "SELECT count(*) FROM records");
   if (!st.ok()) {
     last_ = status_from_sqlite(st.rc(), m.db.errmsg(), DbContext::kRead);
@@ -665,7 +690,7 @@ std::int64_t RecordFile::records() {
   }
   int rc = st.step();
   std::int64_t n = rc == SQLITE_ROW ? st.int64(0) : 0;
-  if (rc != SQLITE_ROW) last_ = status_from_sqlite(rc, m.db.errmsg(), DbContext::kRead);
+  if (rc != SQLITE_ROW) last_ = m.key_result(status_from_sqlite(rc, m.db.errmsg(), DbContext::kRead));
   st.reset();
   if (rc == SQLITE_ROW) m.count_cache = n;
   return n;
@@ -719,6 +744,7 @@ Status RecordFile::add() {
   if (Status s = store_.fault("add", name()); !s.good()) return done(s);
   const std::span<const char> rec(record_.data(), layout_.record_size);
   const std::span<const char> memo(memo_.data(), layout_.memo_size);
+  m.end_read();
   Transaction t(m.db);
   if (t.begin_rc() != SQLITE_OK) return done(write_result(m, layout_, t.begin_rc()));
   Stmt& top = m.prepared(m.max_no, "SELECT coalesce(max(no), 0) + 1 FROM records");
@@ -748,6 +774,7 @@ Status RecordFile::put() {
   if (Status s = store_.fault("put", name()); !s.good()) return done(s);
   const std::span<const char> rec(record_.data(), layout_.record_size);
   const std::span<const char> memo(memo_.data(), layout_.memo_size);
+  m.end_read();
   Transaction t(m.db);
   if (t.begin_rc() != SQLITE_OK) return done(write_result(m, layout_, t.begin_rc()));
   Stmt& up = m.prepared(m.update, m.schema.update_record());
@@ -768,6 +795,7 @@ Status RecordFile::del() {
   if (Status s = writable(m); !s.good()) return done(s);
   if (m.pointer <= 0) return done({err::kNoRecord, "no record has been read to delete"});
   if (Status s = store_.fault("delete", name()); !s.good()) return done(s);
+  m.end_read();
   Transaction t(m.db);
   if (t.begin_rc() != SQLITE_OK) return done(write_result(m, layout_, t.begin_rc()));
   Stmt& er = m.prepared(m.erase, "DELETE FROM records WHERE no = ?1");

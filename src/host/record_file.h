@@ -17,7 +17,11 @@
 //
 // Sequences: set() starts a sequence (in record order, at the start of a
 // key, at the key value in the buffer, or at that value and a record
-// number); next()/previous() read the record after/before the position.
+// number); next()/previous() read the record after/before the position:
+// right after set(key), next() reads the first record and previous() the
+// last; after set_at(), next() reads the first record at or after the
+// value (and record number) and previous() the last one at or before it;
+// after a record was read, the ones after and before it.
 // eof() is true when no record follows the position (so that
 // "while (!eof()) next();" reads every record once, and an empty file is at
 // its end at once); bof() is the mirror for previous().

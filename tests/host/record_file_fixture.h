@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,27 @@ inline FileLayout layout() {
 }
 }  // namespace codes
 
+// The file of the crash test: each record carries its id and generation
+// and a body derived from both, so that a torn record shows.
+namespace crash {
+inline constexpr std::size_t kRecord = 64, kMemo = 300;
+enum Key { KID = 0, KGROUP, KGEN };
+inline FileLayout layout() {
+  return {"CRASH",
+          "CRASH.DAT",
+          kRecord,
+          kMemo,
+          {
+              {"KID", {{0, 8}}, true, false, false},
+              {"KGROUP", {{8, 4}}, false, false, false},
+              {"KGEN", {{12, 8}}, false, true, true},
+          }};
+}
+inline char body_char(std::int64_t id, std::int64_t gen, std::size_t i, int salt) {
+  return static_cast<char>('a' + static_cast<int>((id * 31 + gen * 17 + static_cast<std::int64_t>(i) * salt) % 26));
+}
+}  // namespace crash
+
 // A record buffer and its memo, with fields written and read by offset.
 struct Buffers {
   explicit Buffers(std::size_t record, std::size_t memo = 0) : rec(record, ' '), memo(memo, ' ') {}
@@ -146,6 +168,29 @@ struct FilmSet {
   Buffers b;
   RecordFile file;
 };
+
+namespace crash {
+inline void fill(Buffers& b, std::int64_t id, std::int64_t gen) {
+  char head[21];
+  std::snprintf(head, sizeof head, "%08lldG%03lld%08lld", static_cast<long long>(id), static_cast<long long>(id % 7),
+                static_cast<long long>(gen));
+  std::copy(head, head + 20, b.rec.begin());
+  for (std::size_t i = 20; i < kRecord; ++i) b.rec[i] = body_char(id, gen, i, 7);
+  for (std::size_t i = 0; i < kMemo; ++i) b.memo[i] = body_char(id, gen, i, 3);
+}
+// The id and generation of a whole record; false when any byte is off.
+inline bool decode(const Buffers& b, std::int64_t& id, std::int64_t& gen) {
+  try {
+    id = std::stoll(b.field(0, 8));
+    gen = std::stoll(b.field(12, 8));
+  } catch (...) {
+    return false;
+  }
+  Buffers expect(kRecord, kMemo);
+  fill(expect, id, gen);
+  return expect.rec == b.rec && expect.memo == b.memo;
+}
+}  // namespace crash
 
 inline std::string read_file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
