@@ -30,7 +30,7 @@ void MESSAGE(Runtime& rt, std::string_view text) {
   auto& s = rt.screen;
   constexpr int row = 12, col = 7, rows = 5, cols = 68;
   constexpr std::uint8_t box = host::attr(14, 3);  // yellow on cyan
-  const host::Cursor cur = s.cursor();  // before the box's texts move it
+  const host::Cursor cur = s.cursor();             // before the box's texts move it
   s.open({.row = row, .col = col, .rows = rows, .cols = cols, .fill = box});
   s.put(row, col, "\xDB" + std::string(cols - 2, '\xDF') + "\xDB", box);
   for (int r = row + 1; r < row + rows - 1; ++r) {

@@ -48,8 +48,8 @@ TEST(HelpText, AFileThatCannotBeReadIsNone) {
 }
 
 // The help window's text area, as the help window places it.
-constexpr host::HelpArea kArea{.row = 5, .col = 8, .rows = 15, .cols = 65, .scroll_col = 74,
-                               .attr = attr(15, 2)};
+constexpr host::HelpArea kArea{
+    .row = 5, .col = 8, .rows = 15, .cols = 65, .scroll_col = 74, .attr = attr(15, 2)};
 
 struct HelpTopicShow : ::testing::Test, ScreenFixture {
   std::filesystem::path dir = cinetrove::testing::fresh_temp_dir("hlp");
@@ -59,9 +59,7 @@ struct HelpTopicShow : ::testing::Test, ScreenFixture {
     std::filesystem::remove_all(dir, ec);
   }
 
-  void write(const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  void write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   // A topic of n numbered lines.
   void write_long(int n) {
     std::string text = "@topic FilmTbl\n";
@@ -166,12 +164,12 @@ TEST_F(HelpTopicShow, ATopicThatJustFillsTheAreaDoesNotScroll) {
   EXPECT_EQ(char_at(kArea.row, kArea.scroll_col), ' ');
 }
 
-
 TEST_F(HelpTopicShow, TheScrollMarksTakeTheColoursOfTheColumnTheyStandIn) {
   // The help window's light-shade column, in its frame colours.
   screen.fill(kArea.row, kArea.scroll_col, kArea.rows, 1, 0xB0, attr(7, 2));
   write_long(20);
-  for (const auto& ks : std::vector<std::vector<int>>{{}, {key::Down}, {key::Down, key::Up}, {key::End}}) {
+  for (const auto& ks :
+       std::vector<std::vector<int>>{{}, {key::Down}, {key::Down, key::Up}, {key::End}}) {
     SCOPED_TRACE(::testing::PrintToString(ks));
     for (int k : ks) press(k);
     EXPECT_FALSE(show("FilmTbl"));

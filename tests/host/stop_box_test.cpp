@@ -1,5 +1,7 @@
 // The stop box: where it stands, what it says, and which keys end the
 // program, which go on and which only beep.
+#include "host/stop_box.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "helpers/screen_driver.h"
 #include "host/keys.h"
 #include "host/program_end.h"
-#include "host/stop_box.h"
 
 namespace cinetrove::test {
 namespace {
@@ -50,7 +51,8 @@ TEST_F(StopBoxTest, ShowsTheMessageAndTheKeysCentredInASevenByFiftyBox) {
   EXPECT_EQ(run_box(msg), -2);
 
   // The box's corners and the cells just outside it.
-  for (auto [r, c] : {std::pair{kTop, kLeft}, {kTop, kRight}, {kBottom, kLeft}, {kBottom, kRight}}) {
+  for (auto [r, c] :
+       {std::pair{kTop, kLeft}, {kTop, kRight}, {kBottom, kLeft}, {kBottom, kRight}}) {
     EXPECT_NE(char_at(r, c), ' ') << "corner " << r << "," << c << "\n" << dump();
   }
   expect_row(kTop - 1, kLeft, std::string(50, 'A' + kTop - 1));
@@ -101,7 +103,10 @@ TEST_F(StopBoxTest, KeysEndTheProgramGoOnOrBeep) {
       {"Enter goes on", {key::Enter}, -1, 0},
       {"Ctrl-Enter goes on", {key::CtrlEnter}, -1, 0},
       {"F2 goes on", {key::F2}, -1, 0},
-      {"other keys beep, then Enter", {'q', 'Q', key::Up, key::F1, key::Tab, ' ', key::Enter}, -1, 6},
+      {"other keys beep, then Enter",
+       {'q', 'Q', key::Up, key::F1, key::Tab, ' ', key::Enter},
+       -1,
+       6},
       {"other keys beep, then Esc", {key::Down, key::F10, key::Esc}, host::kStopBoxExit, 2},
   };
   const host::Grid before = screen.grid();

@@ -20,7 +20,9 @@ namespace {
 class MainTest : public ShellFixture {
  protected:
   explicit MainTest(bool monochrome = false) : ShellFixture(monochrome) {}
-  Ended start() { return run([&] { shell::CINETRV(R()); }); }
+  Ended start() {
+    return run([&] { shell::CINETRV(R()); });
+  }
 
   // Opens CONFIG afresh (outside any run) and reads what it holds.
   struct Config {
@@ -72,7 +74,8 @@ TEST_F(MainTest, FirstRunCreatesTheHelpFileAndConfigWithOneRecordOfDefaults) {
   EXPECT_EQ(c.records, 1);
   EXPECT_EQ(c.page_program, padded("PAGE", 30));
   EXPECT_EQ(c.print_loc, " ");
-  EXPECT_EQ(c.heading, padded("Enter the usual heading you want printed on your reports here.", 65));
+  EXPECT_EQ(c.heading,
+            padded("Enter the usual heading you want printed on your reports here.", 65));
 }
 
 TEST_F(MainTest, ALaterRunReadsTheExistingSettingsAndAddsNothing) {
@@ -156,7 +159,8 @@ TEST_F(MainTest, StartUpSetsTheRunStateBeforeTheMenu) {
   EXPECT_EQ(R().cfm.T_CFM_File.size(), 6u);
   EXPECT_TRUE(R().files.help().is_open());
   EXPECT_TRUE(R().files.config().is_open());
-  for (auto* f : {&R().files.films(), &R().files.people(), &R().files.codes(), &R().files.sorts()}) {
+  for (auto* f :
+       {&R().files.films(), &R().files.people(), &R().files.codes(), &R().files.sorts()}) {
     EXPECT_FALSE(f->is_open()) << f->name() << " is opened only when a procedure needs it";
   }
   EXPECT_EQ(R().MEM.PROCNAME, "MainMenu");
@@ -195,9 +199,14 @@ TEST_F(MainTest, TheKeyMapOfStartUpLastsForTheRestOfTheRun) {
     std::string value;
   };
   const std::vector<Case> cases = {
-      {"F9 blanks the field as Ctrl-Home", {'a', 'b', 'c', key::Home, key::F9, key::Enter}, key::Enter, ""},
+      {"F9 blanks the field as Ctrl-Home",
+       {'a', 'b', 'c', key::Home, key::F9, key::Enter},
+       key::Enter,
+       ""},
       {"F10 blanks from the cursor as Ctrl-End",
-       {'a', 'b', 'c', 'd', key::Home, key::Right, key::Right, key::F10, key::Enter}, key::Enter, "ab"},
+       {'a', 'b', 'c', 'd', key::Home, key::Right, key::Right, key::F10, key::Enter},
+       key::Enter,
+       "ab"},
       {"Shift-Enter completes as Enter", {'x', key::ShiftEnter}, key::Enter, "x"},
       {"Ctrl-Space types character 255", {'y', key::CtrlSpace, key::Enter}, key::Enter, "y\xFF"},
       {"F2 is Ctrl-Enter", {'z', key::F2}, key::CtrlEnter, ""},
@@ -208,7 +217,8 @@ TEST_F(MainTest, TheKeyMapOfStartUpLastsForTheRestOfTheRun) {
     SCOPED_TRACE(c.name);
     var.fill(' ');
     screen.open({.row = 5, .col = 5, .rows = 1, .cols = 20});
-    screen.add_field({.kind = host::FieldKind::Entry, .row = 1, .col = 1, .var = std::span<char>(var)});
+    screen.add_field(
+        {.kind = host::FieldKind::Entry, .row = 1, .col = 1, .var = std::span<char>(var)});
     screen.clear_alerts();
     screen.alert(key::CtrlEnter);
     screen.alert(key::Cancel);
@@ -276,10 +286,18 @@ TEST_F(MainTest, TheMainScreenHasItsTitleBarBannerAndKeyLine) {
     std::uint8_t attr;
   };
   const std::vector<Piece> line = {
-      {2, "F1", keyname},        {4, "=Help", text},           {9, "\xB3", text},
-      {11, "\x1B\x12\x1A", keyname}, {15, "Home", keyname},    {20, "End", keyname},
-      {24, "to select then", text},  {39, "Enter", keyname},   {44, ", or press first letter", text},
-      {68, "\xB3", text},        {70, "Esc", keyname},         {73, "=cancel", text},
+      {2, "F1", keyname},
+      {4, "=Help", text},
+      {9, "\xB3", text},
+      {11, "\x1B\x12\x1A", keyname},
+      {15, "Home", keyname},
+      {20, "End", keyname},
+      {24, "to select then", text},
+      {39, "Enter", keyname},
+      {44, ", or press first letter", text},
+      {68, "\xB3", text},
+      {70, "Esc", keyname},
+      {73, "=cancel", text},
   };
   for (const auto& p : line) {
     SCOPED_TRACE(p.text);

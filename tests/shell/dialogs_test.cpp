@@ -163,7 +163,6 @@ TEST_F(DialogTest, HelpWindowScrollsALongTopicAndEscClosesIt) {
   EXPECT_EQ(screen.cursor().row, 9);
 }
 
-
 TEST_F(DialogTest, BothDialogsGiveBackTheCursorWhereItWas) {
   write_help_text("@topic MainMenu\nTHE MAIN MENU\n");
   R().MEM.PROCNAME = "MainMenu";
@@ -196,7 +195,6 @@ TEST_F(DialogTest, BothDialogsGiveBackTheCursorWhereItWas) {
   }
 }
 
-
 // ---- the idle procedure ---------------------------------------------------------
 
 TEST_F(DialogTest, TheIdleProcedureShowsTheHighlightedChoiceOnlyInAMenu) {
@@ -204,7 +202,10 @@ TEST_F(DialogTest, TheIdleProcedureShowsTheHighlightedChoiceOnlyInAMenu) {
   std::array<char, 32> var;
   var.fill(' ');
   screen.open({.row = 5, .col = 5, .rows = 3, .cols = 20});
-  screen.add_field({.kind = host::FieldKind::Menu, .row = 1, .col = 1, .var = std::span<char>(var),
+  screen.add_field({.kind = host::FieldKind::Menu,
+                    .row = 1,
+                    .col = 1,
+                    .var = std::span<char>(var),
                     .items = {{"One", 1, 1}, {"Two", 2, 1}}});
   keys({key::Down, key::Enter});
   ASSERT_EQ(run([&] { screen.accept(); }), Ended::Returned);

@@ -18,10 +18,10 @@
 namespace cinetrove::testing {
 namespace {
 
+using shell::C_FILMGR;
 using shell::CFM_CHECK;
 using shell::CFM_EXIT;
 using shell::CFM_INIT;
-using shell::C_FILMGR;
 
 class FileSetTest : public ShellFixture {
  protected:
@@ -282,7 +282,6 @@ TEST_F(FileSetTest, EnterShowsTheOpenErrorAgainAndEscEndsTheProgram) {
   EXPECT_EQ(line, "not a record file");
 }
 
-
 // ---- damaged keys ---------------------------------------------------------------------
 
 // Makes CODES.DAT with two records under a key defined otherwise than the
@@ -308,7 +307,8 @@ TEST_F(FileSetTest, DamagedKeysAreRebuiltWithTheMessageOnRow25WhileItRuns) {
   {
     data::CodRecord probe;
     host::RecordFile f(store, data::codes_layout(), probe.record());
-    ASSERT_EQ(f.open().code, host::err::kRebuildKeys) << "the test needs a file whose keys must be rebuilt";
+    ASSERT_EQ(f.open().code, host::err::kRebuildKeys)
+        << "the test needs a file whose keys must be rebuilt";
     f.close();
   }
   screen.put(25, 1, std::string(80, '='), attr(7, 0));
@@ -328,7 +328,8 @@ TEST_F(FileSetTest, DamagedKeysAreRebuiltWithTheMessageOnRow25WhileItRuns) {
   screen.put(3, 29, "");
   screen.hide_cursor();
   const std::string id = CFM_INIT(R(), "CodeTbl");
-  ASSERT_EQ(run([&] { CFM_CHECK(R(), codes(), "codes", id, "CodeTbl"); }), Ended::Returned) << dump();
+  ASSERT_EQ(run([&] { CFM_CHECK(R(), codes(), "codes", id, "CodeTbl"); }), Ended::Returned)
+      << dump();
   EXPECT_EQ(screen.cursor().row, 3);
   EXPECT_EQ(screen.cursor().col, 29);
   EXPECT_FALSE(screen.cursor().visible);
@@ -372,7 +373,6 @@ TEST_F(FileSetTest, ACreateThatFailsStopsWithTheDiskNameAndTheText) {
   EXPECT_EQ(stop_message(), "PEOPLE.DAT: disk full");
   EXPECT_TRUE(uses().empty());
 }
-
 
 // ---- remembering and reopening around another program ---------------------------
 

@@ -21,8 +21,8 @@ constexpr std::uint8_t kItem = attr(14, 3), kHigh = attr(1, 7), kBox = attr(1, 3
                        kShadow = attr(8, 0);
 
 const std::vector<std::string> kUtilities = {
-    "Film Categories", "Recording Sources", "Performers",     "Default Values",
-    "Sort Film Titles", "Sort Performers",  "Sort Codes File"};
+    "Film Categories",  "Recording Sources", "Performers",     "Default Values",
+    "Sort Film Titles", "Sort Performers",   "Sort Codes File"};
 const std::vector<std::string> kReports = {"Title List", "Tape List", "Category List",
                                            "Description List"};
 
@@ -38,7 +38,9 @@ const PullDown kOut{"Quit", 75, 3, 74, 3, 6, {"Quit"}};
 
 class MenuWalkTest : public ShellFixture {
  protected:
-  Ended start() { return run([&] { shell::CINETRV(R()); }); }
+  Ended start() {
+    return run([&] { shell::CINETRV(R()); });
+  }
 
   // The pull-down whose box is up now, by its title on the bar; nullptr
   // when none is.
@@ -344,8 +346,8 @@ class MenuHelpTest : public MenuWalkTest {
                        "second line", "third line", 15, 1});
     }
     for (int i : {1, 2, 4, 5, 6, 7}) {  // no page for Choice3
-      pages.push_back({"UtilMenu", "Choice" + std::to_string(i),
-                       "utilities item " + std::to_string(i)});
+      pages.push_back(
+          {"UtilMenu", "Choice" + std::to_string(i), "utilities item " + std::to_string(i)});
     }
     pages.push_back({"PrntMenu", "Choice2", "the tape list"});
     write_help_pages(pages);
@@ -366,7 +368,9 @@ TEST_F(MenuHelpTest, TheHelpAreaShowsThePageOfTheHighlightedItem) {
       {"a letter", {'u'}, "bar item 4"},
       {"Home after End", {key::End, key::Home}, "bar item 1"},
       {"in a pull-down", {'u', key::Enter}, "utilities item 1"},
-      {"moving in a pull-down", {'u', key::Enter, key::Down, key::Down, key::Down}, "utilities item 4"},
+      {"moving in a pull-down",
+       {'u', key::Enter, key::Down, key::Down, key::Down},
+       "utilities item 4"},
       {"letters in a pull-down", {'u', key::Enter, 's', 's'}, "utilities item 6"},
       {"another pull-down", {'r', key::Enter, key::Down}, "the tape list"},
       {"back on the bar after a pull-down", {'u', key::Enter, key::Esc, key::Left}, "bar item 3"},
@@ -394,6 +398,16 @@ TEST_F(MenuHelpTest, AnItemWithoutAPageShowsTheNoticeNamingTheMenuAndTheChoice) 
   expect_attr(23, 1, 77, attr(14, 0));
 }
 
+TEST_F(MenuHelpTest, AfterAFormHasRunTheHelpAreaFollowsTheMenuAgain) {
+  // Default Values opens its form, which asks for pages of its own; Esc on
+  // its first field leaves it.
+  keys({'u', key::Enter, 'd', key::Enter, key::Esc, key::Down});
+  ASSERT_EQ(start(), Ended::OutOfKeys);
+  EXPECT_EQ(open_pull_down(), &kUtil) << dump();
+  EXPECT_EQ(highlighted(kUtil), 5) << dump();
+  expect_row(23, 1, "utilities item 5 ");
+  EXPECT_TRUE(screen.idle_installed());
+}
 
 // ---- the report pop-up of the film lists ------------------------------------------
 
@@ -407,7 +421,9 @@ class ReportPopUpTest : public MenuWalkTest {
     screen.fill(1, 1, 25, 80, '.', attr(7, 1));  // the calling list's screen
     R().help_file = "CINETRV.HLP";
   }
-  Ended pop_up() { return run([&] { shell::RptMenu(R()); }); }
+  Ended pop_up() {
+    return run([&] { shell::RptMenu(R()); });
+  }
   int highlighted() const {
     int found = 0;
     for (int i = 0; i < 4; ++i) {

@@ -45,9 +45,9 @@ class SetupToolTest : public ::testing::Test {
 
   // Runs the setup program on a delivered folder; its exit code.
   int setup(const fs::path& delivered) {
-    const std::string cmd = "XDG_CONFIG_HOME='" + config.string() + "' '" CINETROVE_BINARY_DIR
-                            "/cinetrove-setup' '" + delivered.string() + "' '" + data.string() +
-                            "' >/dev/null 2>&1";
+    const std::string cmd = "XDG_CONFIG_HOME='" + config.string() +
+                            "' '" CINETROVE_BINARY_DIR "/cinetrove-setup' '" + delivered.string() +
+                            "' '" + data.string() + "' >/dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
@@ -107,7 +107,9 @@ TEST_F(SetupToolTest, WritesTheThreeFilesFromTheDeliveredSources) {
     const auto lines = hlp->topic(t.topic);
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->size(), t.lines.size());
-    if (!t.lines.empty()) EXPECT_EQ(lines->front(), *help::to_code_page_437(t.lines.front()));
+    if (!t.lines.empty()) {
+      EXPECT_EQ(lines->front(), *help::to_code_page_437(t.lines.front()));
+    }
   }
 }
 

@@ -90,17 +90,30 @@ class ShellFixture : public RuntimeFixture {
   int exit_code = -1;
 
   // ---- the screen ----------------------------------------------------------
-  std::string text_at(int row, int col, int width) const { return screen.grid().text(row, col, width); }
+  std::string text_at(int row, int col, int width) const {
+    return screen.grid().text(row, col, width);
+  }
   std::uint8_t char_at(int row, int col) const { return screen.at(row, col).ch; }
   int beeps() const { return term.beeps(); }
 
   static char printable(unsigned char c) {
     if (c >= 32 && c < 127) return static_cast<char>(c);
     switch (c) {
-      case 179: case 186: return '|';
-      case 196: case 205: return '-';
-      case 176: case 177: case 178: case 219: case 220: case 223: return '#';
-      default: break;
+      case 179:
+      case 186:
+        return '|';
+      case 196:
+      case 205:
+        return '-';
+      case 176:
+      case 177:
+      case 178:
+      case 219:
+      case 220:
+      case 223:
+        return '#';
+      default:
+        break;
     }
     if (c >= 180 && c <= 218) return '+';
     return '.';
