@@ -1,0 +1,313 @@
+// The browse table over 100,000 names: the first page, PgDn, PgUp,
+// Ctrl-PgDn and a locate, each against the bare record-file reads the same
+// step needs (the same set / set_at and next / previous calls, without the
+// table), measured side by side in the same run.
+//
+// The table runs on a scripted terminal, so what is timed is the table's
+// own work: positioning, reading, building the page list, drawing rows and
+// marks into the screen grid. Each step is timed from one pass of the
+// table's loop to the next (its per-pass hook), keys being typed ahead so
+// that no pass draws the bar or the help area; the first page is timed
+// from the call to the first pass (its file already open, as from a form).
+// The bare reads run with the same read cache the table asks for.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/layouts.h"
+#include "data/people_record.h"
+#include "host/clock.h"
+#include "host/keys.h"
+#include "host/record_file.h"
+#include "host/screen.h"
+#include "host/terminal.h"
+#include "shell/file_set.h"
+#include "shell/runtime.h"
+#include "ui/browse_table.h"
+
+namespace {
+
+using namespace cinetrove;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPeople = 100'000;
+constexpr int kRows = 15;  // the names list's page
+constexpr int kRounds = 7;
+
+double since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+struct Bench {
+  std::filesystem::path dir;
+  host::ManualClock clock;
+  host::ScriptedTerminal term{&clock};
+  host::RecordStore store;
+  host::Screen screen{term, clock};
+  Runtime rt{screen, store};
+
+  explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
+    shell::C_FILMGR(rt, 0, 0);
+  }
+
+  host::RecordFile& people() { return rt.files.people(); }
+
+  void fill() {
+    auto& f = people();
+    if (!f.create().good()) {
+      std::fprintf(stderr, "cannot create PEOPLE: %s\n", f.last().text.c_str());
+      std::exit(1);
+    }
+    std::mt19937 rng(1995);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::set<std::string> seen;
+    while (static_cast<int>(seen.size()) < kPeople) {
+      std::string name(1, static_cast<char>('A' + letter(rng)));
+      for (int i = 0; i < 9; ++i) name.push_back(static_cast<char>('a' + letter(rng)));
+      if (!seen.insert(name).second) continue;
+      rt.files.PEO.NAMES = name;
+      if (!f.add().good()) {
+        std::fprintf(stderr, "cannot add: %s\n", f.last().text.c_str());
+        std::exit(1);
+      }
+    }
+  }
+
+  ui::BrowseConfig config(std::vector<double>& stamps) {
+    auto& PEO = rt.files.PEO;
+    ui::BrowseConfig c;
+    c.name = "BenchLU";
+    c.file = &people();
+    c.file_name = data::label::kPeople;
+    c.key = data::PEO_KNAMES;
+    c.record = PEO.record();
+    c.open_window = [this] {
+      screen.open({.row = 4, .col = 29, .rows = 18, .cols = 25, .fill = 0x31});
+      screen.box(4, 29, 17, 24, 0x31);
+    };
+    c.area = {.row = 2, .col = 2, .rows = kRows, .cols = 22};
+    c.text_col = 3;
+    c.text_width = 20;
+    c.list_attr = 0x3E;
+    c.bar_attr = 0x0F;
+    c.row_text = [&PEO] { return PEO.NAMES.str(); };
+    c.locator.length = 20;
+    c.locator.target = data::peo::NAMES;
+    c.each_pass = [&stamps](ui::BrowseTable&) {
+      stamps.push_back(std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count());
+    };
+    return c;
+  }
+
+  // Runs the table on these keys; the times of its passes, the first one
+  // measured from the call.
+  std::vector<double> run_table(const std::vector<int>& keys, double* first_page = nullptr) {
+    std::vector<double> stamps;
+    ui::BrowseTable t(rt, config(stamps));
+    for (int k : keys) term.key(k);
+    const double t0 = std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count();
+    try {
+      t.run();
+    } catch (const host::ScriptExhausted&) {
+    }
+    if (first_page) *first_page = stamps.front() - t0;
+    while (screen.depth() > 0) screen.close();
+    people().release();
+    rt.cfm.T_CFM_Proc.clear();
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < stamps.size(); ++i) steps.push_back(stamps[i] - stamps[i - 1]);
+    return steps;
+  }
+
+  // The bare reads.
+  void reads_forward(int n) {
+    for (int i = 0; i < n && people().next().good(); ++i) {
+    }
+  }
+  void reads_backward(int n) {
+    for (int i = 0; i < n && people().previous().good(); ++i) {
+    }
+  }
+};
+
+double mean(const std::vector<double>& v, std::size_t from = 0, std::size_t step = 1) {
+  double sum = 0;
+  int n = 0;
+  for (std::size_t i = from; i < v.size(); i += step) {
+    sum += v[i];
+    ++n;
+  }
+  return n ? sum / n : 0;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Figure {
+  const char* name;
+  std::function<double()> table_step, bare_step;
+  std::vector<double> table, bare;  // microseconds per step, one per round
+};
+
+}  // namespace
+
+int main() {
+  std::filesystem::path base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const auto dir = base / ("cinetrove-bench-browse-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    Bench b(dir);
+    const auto t_fill = Clock::now();
+    b.fill();
+    std::printf("browse table over %d names, %d rows a page (filled in %.1f s)\n", kPeople, kRows,
+                since(t_fill) / 1e6);
+    auto& f = b.people();
+    auto& PEO = b.rt.files.PEO;
+    const int key = data::PEO_KNAMES;
+
+    // The bare reads of each step, as the table does them; each returns the
+    // microseconds per step. They run with the read cache the table asks
+    // for.
+    constexpr int kSteps = 400;
+    auto bare_first = [&] {
+      double t = 0;
+      for (int i = 0; i < 40; ++i) {
+        const auto t0 = Clock::now();
+        f.set(key);
+        f.next();  // the first record of the list
+        f.set(key);
+        f.previous();  // the last
+        f.set(key);
+        b.reads_forward(kRows);
+        t += since(t0);
+      }
+      return t / 40;
+    };
+    auto bare_pgdn = [&] {
+      f.set(key);
+      b.reads_forward(kRows);
+      const auto t0 = Clock::now();
+      for (int i = 0; i < kSteps; ++i) {
+        f.set_at(key, f.pointer() + 1);
+        b.reads_forward(kRows);
+      }
+      return since(t0) / kSteps;
+    };
+    auto bare_pgup = [&] {
+      f.set(key);
+      b.reads_backward(kRows);
+      const auto t0 = Clock::now();
+      for (int i = 0; i < kSteps; ++i) {
+        f.set_at(key, f.pointer() - 1);
+        b.reads_backward(kRows);
+      }
+      return since(t0) / kSteps;
+    };
+    auto bare_last = [&] {
+      double t = 0;
+      for (int i = 0; i < kSteps; ++i) {
+        const auto t0 = Clock::now();
+        f.set(key);
+        b.reads_backward(kRows);
+        t += since(t0);
+        f.set(key);
+        b.reads_forward(kRows);
+      }
+      return t / kSteps;
+    };
+    auto letter = [](int i) { return static_cast<char>('a' + (i * 7) % 25); };
+    auto bare_locate = [&] {
+      double t = 0;
+      for (int i = 0; i < kSteps; ++i) {
+        const auto t0 = Clock::now();
+        PEO.clear();
+        PEO.NAMES = std::string(1, letter(i));
+        f.set_at(key);
+        b.reads_forward(kRows);
+        t += since(t0);
+      }
+      return t / kSteps;
+    };
+    auto bare = [&](const std::function<double()>& reads) {
+      f.buffer(key, 0.25);
+      const double t = reads();
+      f.release();
+      return t;
+    };
+
+    // The table's steps.
+    auto table_first = [&] {
+      double sum = 0;
+      for (int i = 0; i < 40; ++i) {
+        double t = 0;
+        b.run_table({}, &t);
+        sum += t;
+      }
+      return sum / 40;
+    };
+    auto table_pgdn = [&] { return mean(b.run_table(std::vector<int>(kSteps, key::PgDn))); };
+    auto table_pgup = [&] {
+      std::vector<int> keys{key::CtrlPgDn};
+      keys.insert(keys.end(), kSteps, key::PgUp);
+      return mean(b.run_table(keys), 1);
+    };
+    auto table_last = [&] {
+      std::vector<int> keys;
+      for (int i = 0; i < kSteps; ++i) {
+        keys.push_back(key::CtrlPgDn);
+        keys.push_back(key::CtrlPgUp);
+      }
+      return mean(b.run_table(keys), 0, 2);
+    };
+    auto table_locate = [&] {
+      // A letter locates; the Down after it empties the locator again.
+      std::vector<int> keys;
+      for (int i = 0; i < kSteps; ++i) {
+        keys.push_back(letter(i));
+        keys.push_back(key::Down);
+      }
+      return mean(b.run_table(keys), 0, 2);
+    };
+
+    Figure figures[] = {{"first page", table_first, bare_first, {}, {}},
+                        {"PgDn", table_pgdn, bare_pgdn, {}, {}},
+                        {"PgUp", table_pgup, bare_pgup, {}, {}},
+                        {"Ctrl-PgDn", table_last, bare_last, {}, {}},
+                        {"locate", table_locate, bare_locate, {}, {}}};
+    for (int round = 0; round < kRounds; ++round) {
+      for (Figure& fig : figures) {
+        // Both sides read pages the cache already holds: the bare reads
+        // once untimed, then the table and the bare reads by turns.
+        bare(fig.bare_step);
+        if (round % 2 == 0) {
+          fig.table.push_back(fig.table_step());
+          fig.bare.push_back(bare(fig.bare_step));
+        } else {
+          fig.bare.push_back(bare(fig.bare_step));
+          fig.table.push_back(fig.table_step());
+        }
+      }
+    }
+
+    std::printf("%-12s %12s %12s %8s\n", "step", "table (us)", "bare (us)", "ratio");
+    for (const Figure& fig : figures) {
+      const double table = median(fig.table), reads = median(fig.bare);
+      std::printf("%-12s %12.1f %12.1f %8.2f\n", fig.name, table, reads, table / reads);
+    }
+    f.close();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return 0;
+}
