@@ -69,6 +69,10 @@ class ReportProgressWindow {
   int pause();
 
  private:
+  bool drawable() const;  // open and the top window
+  void put_value(int row, int col, std::string_view text);
+  void draw_bar(std::int64_t read, std::int64_t number);
+
   host::Screen& screen_;
   int depth_ = 0;
   bool open_ = false;
