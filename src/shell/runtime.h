@@ -10,9 +10,11 @@
 #include "data/files.h"
 #include "data/memory.h"
 #include "host/free_memory.h"
+#include "host/printer.h"
 #include "host/program_runner.h"
 #include "host/record_file.h"
 #include "host/screen.h"
+#include "host/settings.h"
 #include "shell/file_set.h"
 
 namespace cinetrove {
@@ -39,6 +41,13 @@ class Runtime {
   // real one (host::SystemProgramRunner). Tests set a
   // host::RecordingProgramRunner here.
   host::ProgramRunner* programs = nullptr;
+  // The printer service the reports print through; nullptr means the real
+  // one (host::SystemPrinter), built from the installation's settings.
+  // Tests set a host::CapturingPrinter here.
+  host::Printer* printer = nullptr;
+  // The installation's settings (what each printer port stands for);
+  // nullptr: the reports load them as the program does.
+  const host::Settings* settings = nullptr;
 
   // The file-set manager's file number 1..6 (every number in range has a file).
   host::RecordFile& file_by_number(int number) { return *files.by_number(number); }
