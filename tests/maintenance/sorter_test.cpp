@@ -21,6 +21,9 @@ namespace {
 
 const std::string kBlank6(6, ' ');
 
+// Test names for the tables of cases.
+std::string file_name(int item) { return item == kFilms ? "Films" : item == kPeople ? "People" : "Codes"; }
+
 class SorterTest : public SorterFixture {};
 
 // ---- order ---------------------------------------------------------------
@@ -316,7 +319,8 @@ TEST_P(SorterMemoryTest, OneByteLessStopsBeforeAnythingIsTouched) {
 INSTANTIATE_TEST_SUITE_P(EachFile, SorterMemoryTest,
                          ::testing::Values(MemoryCase{kFilms, 3 * 165},
                                            MemoryCase{kPeople, 3 * 85},
-                                           MemoryCase{kCodes, 3 * 76}));
+                                           MemoryCase{kCodes, 3 * 76}),
+                         [](const auto& info) { return file_name(info.param.item); });
 
 // The figure in the second text is read again, not the one tested.
 class ChangingMemory final : public host::FreeMemory {
@@ -340,6 +344,21 @@ TEST_F(SorterTest, MemoryMessageReadsTheFigureAgain) {
 
 // How a failure is brought about.
 enum class Fault { Rename, OldCopyPresent, OpenOldCopy, Create, Close };
+const char* fault_name(Fault f) {
+  switch (f) {
+    case Fault::Rename:
+      return "Rename";
+    case Fault::OldCopyPresent:
+      return "OldCopyPresent";
+    case Fault::OpenOldCopy:
+      return "OpenOldCopy";
+    case Fault::Create:
+      return "Create";
+    case Fault::Close:
+      return "Close";
+  }
+  return "";
+}
 
 struct FailureCase {
   int item;
@@ -444,7 +463,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{kCodes, Fault::OldCopyPresent,
                     "An error has occurred while creating a backup of the Codes file"},
         FailureCase{kCodes, Fault::OpenOldCopy, "The backup copy of the Codes file cannot be found"},
-        FailureCase{kCodes, Fault::Create, "An error occurred while creating the new Codes file"}));
+        FailureCase{kCodes, Fault::Create, "An error occurred while creating the new Codes file"}),
+    [](const auto& info) { return file_name(info.param.item) + "_" + fault_name(info.param.fault); });
 
 // ---- a failure while copying -------------------------------------------------------
 
@@ -495,7 +515,10 @@ INSTANTIATE_TEST_SUITE_P(EachFile, SorterCopyFaultTest,
                                            CopyFaultCase{kPeople, "add", 2},
                                            CopyFaultCase{kCodes, "add", 2},
                                            CopyFaultCase{kFilms, "remove", 1},
-                                           CopyFaultCase{kPeople, "remove", 1}));
+                                           CopyFaultCase{kPeople, "remove", 1}),
+                         [](const auto& info) {
+                           return file_name(info.param.item) + "_" + info.param.op + std::to_string(info.param.nth);
+                         });
 
 }  // namespace
 }  // namespace cinetrove::testing

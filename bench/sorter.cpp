@@ -1,0 +1,143 @@
+// The film sort against a bare copy, at catalogue size.
+//
+//   bench_sorter [DIR [FILMS [ROUNDS]]]
+// DIR defaults to $CINETROVE_BENCH_DIR, else /dev/shm (so that the figures
+// show the sort's own cost, not the disk's flushes), else /tmp; FILMS to
+// 100000, ROUNDS to 3. A catalogue of FILMS films in shuffled order is
+// written once; each round then starts from a fresh copy of it and times,
+// side by side:
+//   bare copy  every record read in physical order and added, in the same
+//              order, to a new file with the same layout and keys
+//   sort       the sorter as "Sort Film Titles" runs it (close, rename,
+//              table, sort, copy in title order, delete the old copy) on a
+//              scripted terminal
+// and prints the ratio sort / bare copy for each round and their median.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../tests/helpers/film_catalogue.h"
+#include "../tests/helpers/menu_choice.h"
+#include "data/layouts.h"
+#include "host/clock.h"
+#include "host/free_memory.h"
+#include "host/record_file.h"
+#include "host/screen.h"
+#include "host/terminal.h"
+#include "maintenance/sorter.h"
+#include "shell/file_set.h"
+#include "shell/runtime.h"
+
+using namespace cinetrove;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::string_view kOwner = "BENCH01";
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The bare copy: read in physical order, add in the same order.
+double bare_copy(host::RecordStore& store) {
+  data::FlmRecord rec;
+  host::RecordFile from(store, data::films_layout(), rec.record(), rec.memo_bytes());
+  host::FileLayout copy_layout = data::films_layout();
+  copy_layout.disk_name = "BARECOPY.DAT";
+  host::RecordFile to(store, copy_layout, rec.record(), rec.memo_bytes());
+  const auto t0 = Clock::now();
+  if (!from.open() || !to.create()) {
+    std::fprintf(stderr, "bare copy: cannot open: %s %s\n", from.last().text.c_str(), to.last().text.c_str());
+    std::exit(1);
+  }
+  from.set(host::RecordFile::kRecordOrder);
+  while (!from.eof()) {
+    if (!from.next() || !to.add()) {
+      std::fprintf(stderr, "bare copy: %s %s\n", from.last().text.c_str(), to.last().text.c_str());
+      std::exit(1);
+    }
+  }
+  to.close();
+  from.close();
+  const double s = seconds_since(t0);
+  to.remove();
+  return s;
+}
+
+double sort(host::RecordStore& store, std::int64_t films) {
+  host::ManualClock clock;
+  host::ScriptedTerminal term(&clock);
+  host::Screen screen(term, clock);
+  Runtime rt(screen, store);
+  host::FixedFreeMemory memory(std::uint64_t{1} << 40);
+  rt.free_memory = &memory;
+  shell::C_FILMGR(rt, 0, 0);
+  testing::MenuChoice chosen(screen, term, 5);
+  const auto t0 = Clock::now();
+  try {
+    maintenance::Sorter(rt);
+  } catch (const host::ScriptExhausted&) {
+    std::fprintf(stderr, "sort: the sorter showed a message\n");
+    std::exit(1);
+  }
+  const double s = seconds_since(t0);
+  auto& file = rt.files.films();
+  const bool ok = file.open().good() && file.records() == films && !fs::exists(store.resolve("OLDFILMS.DAT"));
+  file.close();
+  if (!ok) {
+    std::fprintf(stderr, "sort: the sorted file is not complete\n");
+    std::exit(1);
+  }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string base = argc > 1 ? argv[1] : "";
+  if (base.empty() && std::getenv("CINETROVE_BENCH_DIR")) base = std::getenv("CINETROVE_BENCH_DIR");
+  if (base.empty()) base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  const std::int64_t films = argc > 2 ? std::atoll(argv[2]) : 100000;
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  const fs::path dir = fs::path(base) / ("cinetrove-bench-sorter-" + std::to_string(getpid()));
+  const fs::path master = dir / "master", work = dir / "work";
+  fs::create_directories(master);
+  fs::create_directories(work);
+
+  std::printf("%lld films in %s, %d rounds\n", static_cast<long long>(films), base.c_str(), rounds);
+  {
+    host::RecordStore store(master.string(), kOwner);
+    const auto t0 = Clock::now();
+    const std::string e = testing::write_catalogue(store, static_cast<std::uint32_t>(films), 1995);
+    if (!e.empty()) {
+      std::fprintf(stderr, "cannot write the catalogue: %s\n", e.c_str());
+      return 1;
+    }
+    std::printf("catalogue written in %.2f s\n\n", seconds_since(t0));
+  }
+
+  std::printf("%-8s %14s %14s %8s\n", "round", "bare copy (s)", "sort (s)", "ratio");
+  std::vector<double> ratios;
+  for (int round = 1; round <= rounds; ++round) {
+    host::RecordStore store(work.string(), kOwner);
+    fs::remove(work / "CINETRV.DAT");
+    fs::copy_file(master / "CINETRV.DAT", work / "CINETRV.DAT");
+    const double bare = bare_copy(store);
+    const double sorted = sort(store, films);
+    ratios.push_back(sorted / bare);
+    std::printf("%-8d %14.2f %14.2f %7.2fx\n", round, bare, sorted, sorted / bare);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("\nmedian ratio sort / bare copy: %.2fx\n", ratios[ratios.size() / 2]);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return 0;
+}

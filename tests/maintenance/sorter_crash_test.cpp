@@ -1,0 +1,210 @@
+// The sorter killed at random moments: a child process sorts a catalogue
+// of a few thousand films over and over and is killed with SIGKILL, again
+// and again. After every kill each film must be in the film file or in the
+// old copy, whole, description included; whenever the old copy is there it
+// must hold every film. The catalogue is then brought back from the old
+// copy exactly as the README tells the user to, and the next child starts.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/layouts.h"
+#include "helpers/film_catalogue.h"
+#include "helpers/runtime_fixture.h"
+#include "host/record_file.h"
+
+extern char** environ;
+
+namespace cinetrove::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kCatalogue = 3000;
+constexpr int kKills = 120;  // in all lanes together
+
+const std::string kChild = std::string(CINETROVE_BINARY_DIR) + "/sorter_child_main";
+
+pid_t start_child(const fs::path& dir, bool once) {
+  std::vector<std::string> args = {kChild, dir.string(), std::string(kTestOwner)};
+  if (once) args.push_back("once");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, kChild.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+int wait_child(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// The README's way back: put the incomplete new film file aside (here:
+// delete it with every companion), then give the old copy and its
+// companions the film file's name.
+void restore_old_copy(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename();
+    if (name == "CINETRV.DAT" || name.starts_with("CINETRV.DAT-")) fs::remove(e.path());
+  }
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename();
+    if (name == "OLDFILMS.DAT" || name.starts_with("OLDFILMS.DAT-")) {
+      fs::rename(e.path(), dir / ("CINETRV.DAT" + name.substr(std::string("OLDFILMS.DAT").size())));
+    }
+  }
+}
+
+// "" when the films read are each whole and none twice, and (when
+// `complete`) every film is there; else what is wrong.
+std::string check_films(const std::vector<data::FlmRecord>& films, bool complete) {
+  std::vector<bool> seen(kCatalogue, false);
+  for (const data::FlmRecord& f : films) {
+    auto id = film_id(f);
+    if (!id || *id >= kCatalogue) return "a record that is no film of the catalogue";
+    if (seen[*id]) return "film " + std::to_string(*id) + " twice";
+    if (!film_is_whole(f, *id)) return "film " + std::to_string(*id) + " is not whole";
+    seen[*id] = true;
+  }
+  if (complete) {
+    for (std::uint32_t id = 0; id < kCatalogue; ++id) {
+      if (!seen[id]) return "film " + std::to_string(id) + " is missing";
+    }
+  }
+  return "";
+}
+
+// A memory-backed directory when there is one: a killed process leaves
+// its writes in the page cache either way, and the kills come faster.
+fs::path crash_dir(const std::string& tag) {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
+    fs::path dir = fs::path("/dev/shm") / ("cinetrove-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir, ec);
+    if (fs::create_directories(dir, ec)) return dir;
+  }
+  return fresh_temp_dir(tag);
+}
+
+struct LaneResult {
+  std::string failure;  // "" when every check held
+  int kills = 0, with_old_copy = 0, with_partial_new_file = 0;
+};
+
+// One lane: its own directory with a copy of the catalogue, one whole sort
+// to learn how long a sort takes here, then `kills` children killed at
+// random moments, each followed by the check and the README's way back.
+LaneResult run_lane(const fs::path& dir, int kills, unsigned seed) {
+  LaneResult r;
+  auto fail = [&](std::string what) {
+    r.failure = "kill " + std::to_string(r.kills) + ": " + what;
+    return r;
+  };
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t first = start_child(dir, true);
+  if (first <= 0) return fail("cannot start " + kChild);
+  const int first_status = wait_child(first);
+  if (!WIFEXITED(first_status) || WEXITSTATUS(first_status) != 0) {
+    return fail("the first sort ended with status " + std::to_string(first_status));
+  }
+  const auto sort_time =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  {
+    host::RecordStore store(dir.string(), kTestOwner);
+    auto films = read_films(store, data::films_layout());
+    if (!films) return fail("the sorted film file cannot be read");
+    if (auto e = check_films(*films, true); !e.empty()) return fail("after the first sort: " + e);
+    if (auto e = title_order_fault(*films); !e.empty()) return fail("after the first sort: " + e);
+  }
+
+  std::mt19937 rng(seed);
+  // Over a little more than one sort (start-up included), so that every
+  // step of it gets its share of the kills.
+  std::uniform_int_distribution<long long> delay(0, sort_time.count() * 11 / 10);
+  for (; r.kills < kills; ++r.kills) {
+    const pid_t pid = start_child(dir, false);
+    if (pid <= 0) return fail("cannot start " + kChild);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+    ::kill(pid, SIGKILL);
+    const int status = wait_child(pid);
+    if (!WIFSIGNALED(status)) return fail("the child ended by itself with status " + std::to_string(status));
+
+    host::RecordStore store(dir.string(), kTestOwner);
+    std::string why;
+    if (fs::exists(dir / "OLDFILMS.DAT")) {
+      ++r.with_old_copy;
+      auto old = read_films(store, data::old_films_layout(), &why);
+      if (!old) return fail("the old copy cannot be read: " + why);
+      if (auto e = check_films(*old, true); !e.empty()) return fail("old copy: " + e);
+      if (fs::exists(dir / "CINETRV.DAT")) {
+        auto partial = read_films(store, data::films_layout(), &why);
+        if (!partial) return fail("the new film file cannot be read: " + why);
+        if (auto e = check_films(*partial, false); !e.empty()) return fail("new film file: " + e);
+        if (partial->size() < kCatalogue) ++r.with_partial_new_file;
+      }
+      restore_old_copy(dir);
+    }
+    auto films = read_films(store, data::films_layout(), &why);
+    if (!films) return fail("the film file cannot be read: " + why);
+    if (auto e = check_films(*films, true); !e.empty()) return fail("film file: " + e);
+  }
+  return r;
+}
+
+TEST(SorterCrash, EveryFilmSurvivesAKillAtAnyMoment) {
+  ASSERT_TRUE(fs::exists(kChild)) << kChild;
+  constexpr int kLanes = 4;
+  const fs::path root = crash_dir("sorter-crash");
+  {
+    host::RecordStore store(root.string(), kTestOwner);
+    ASSERT_EQ(write_catalogue(store, kCatalogue, 20240611), "");
+  }
+  std::vector<fs::path> dirs;
+  for (int i = 0; i < kLanes; ++i) {
+    dirs.push_back(root / ("lane" + std::to_string(i)));
+    fs::create_directories(dirs.back());
+    fs::copy_file(root / "CINETRV.DAT", dirs.back() / "CINETRV.DAT");
+  }
+
+  std::vector<LaneResult> results(kLanes);
+  std::vector<std::thread> lanes;
+  for (int i = 0; i < kLanes; ++i) {
+    lanes.emplace_back([&, i] { results[i] = run_lane(dirs[i], kKills / kLanes, 7 + i); });
+  }
+  for (auto& t : lanes) t.join();
+
+  int kills = 0, with_old_copy = 0, with_partial = 0;
+  for (int i = 0; i < kLanes; ++i) {
+    EXPECT_EQ(results[i].failure, "") << "lane " << i;
+    kills += results[i].kills;
+    with_old_copy += results[i].with_old_copy;
+    with_partial += results[i].with_partial_new_file;
+  }
+  EXPECT_EQ(kills, kKills);
+  std::printf("%d kills: %d with the old copy there, %d of them with the new file part written\n", kills,
+              with_old_copy, with_partial);
+  // The kills did reach the moments that matter: the records only in the
+  // old copy, the new file half written.
+  EXPECT_GT(with_old_copy, 0);
+  EXPECT_GT(with_partial, 0);
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
+}  // namespace
+}  // namespace cinetrove::testing
