@@ -69,16 +69,16 @@ void draw(UpdateForm& f) {
     char hot;
   };
   static constexpr Prompt kPrompts[] = {
-      {1, 5, "Tape Number:", 'T'},      {2, 2, "Counter Number:", 'N'},
-      {4, 6, "Main Title:", 'M'},       {5, 9, "Episode:", 'E'},
-      {7, 8, "Category:", 'C'},         {8, 8, "Playtime:", 'y'},
-      {9, 5, "Record Date:", 'D'},      {10, 3, "Record Source:", 'S'},
-      {11, 2, "Copyright Year:", 'g'},  {7, 39, "MPB Rating:", 'R'},
-      {8, 37, "Record Speed:", 'p'},    {9, 39, "Audio Type:", 'u'},
+      {1, 5, "Tape Number:", 'T'},       {2, 2, "Counter Number:", 'N'},
+      {4, 6, "Main Title:", 'M'},        {5, 9, "Episode:", 'E'},
+      {7, 8, "Category:", 'C'},          {8, 8, "Playtime:", 'y'},
+      {9, 5, "Record Date:", 'D'},       {10, 3, "Record Source:", 'S'},
+      {11, 2, "Copyright Year:", 'g'},   {7, 39, "MPB Rating:", 'R'},
+      {8, 37, "Record Speed:", 'p'},     {9, 39, "Audio Type:", 'u'},
       {10, 34, "Noise Reduction:", 'i'}, {14, 9, "ACTORS", 'O'},
-      {14, 31, "ACTRESSES", 'A'},       {14, 66, "STAFF", 'F'},
-      {15, 50, "Writers: ", 0},         {18, 49, "Director: ", 0},
-      {19, 49, "Producer:", 0},         {20, 50, "Company:", 0},
+      {14, 31, "ACTRESSES", 'A'},        {14, 66, "STAFF", 'F'},
+      {15, 50, "Writers: ", 0},          {18, 49, "Director: ", 0},
+      {19, 49, "Producer:", 0},          {20, 50, "Company:", 0},
   };
   for (const Prompt& p : kPrompts) look::prompt(f, p.row, p.col, p.text, p.hot);
 
@@ -91,11 +91,6 @@ void draw(UpdateForm& f) {
     s.fill(top + 13, left + col - 1, kWindowRows - 13, 1, 0xB3, look::kWindow);
   }
 }
-
-// An entry field, shaded.
-struct Shaded {
-  int row, col, width, rows = 1;
-};
 
 FormField entry(int row, int col, int width, data::Str var, const char* help, char hot = 0,
                 std::string_view picture = "") {
@@ -119,7 +114,8 @@ FormField code_field(int row, data::Str var, std::string_view type, void (*table
                      const char* help, char hot) {
   FormField f;
   f.kind = FormFieldKind::LookUp;
-  f.spec = {.row = row, .col = kLeftCol, .width = kCodeWidth, .var = var.span(), .attr = look::kField};
+  f.spec = {
+      .row = row, .col = kLeftCol, .width = kCodeWidth, .var = var.span(), .attr = look::kField};
   f.help = help;
   f.hot = hot;
   f.lookup.prepare = [var, type](Runtime& rt) {
@@ -172,15 +168,19 @@ FormField hint_field(bool on) {
   return f;
 }
 
+// The shading around the fields of the upper part (one line each) and of
+// the three name columns.
 void shade_fields(UpdateForm& f) {
+  struct Shaded {
+    int row, col, width;
+  };
   static constexpr Shaded kShaded[] = {
-      {1, kLeftCol, 4},   {2, kLeftCol, 5},          {4, kLeftCol, 50},
-      {5, kLeftCol, 50},  {7, kLeftCol, kCodeWidth},  {8, kLeftCol, 5},
-      {9, kLeftCol, 8},   {10, kLeftCol, kCodeWidth}, {11, kLeftCol, 2},
-      {7, kChoiceCol, 5}, {8, kChoiceCol, 3},         {9, kChoiceCol, 6},
+      {1, kLeftCol, 4},          {2, kLeftCol, 5},   {4, kLeftCol, 50},  {5, kLeftCol, 50},
+      {7, kLeftCol, kCodeWidth}, {8, kLeftCol, 5},   {9, kLeftCol, 8},   {10, kLeftCol, kCodeWidth},
+      {11, kLeftCol, 2},         {7, kChoiceCol, 5}, {8, kChoiceCol, 3}, {9, kChoiceCol, 6},
       {10, kChoiceCol, 3},
   };
-  for (const Shaded& s : kShaded) look::shade(f, s.row, s.col, s.width, s.rows);
+  for (const Shaded& s : kShaded) look::shade(f, s.row, s.col, s.width);
   for (int col : {2, 26, 59}) {
     look::shade(f, 15, col, kNameWidth, 2);
     look::shade(f, 18, col, kNameWidth, 3);
@@ -207,7 +207,8 @@ void FilmUpd(Runtime& rt) {
 
   ui::FormSpec spec;
   spec.name = "FilmUpd";
-  spec.window = {.row = 1, .col = 1, .rows = kWindowRows, .cols = host::kCols, .fill = look::kWindow};
+  spec.window = {
+      .row = 1, .col = 1, .rows = kWindowRows, .cols = host::kCols, .fill = look::kWindow};
   spec.draw = [](UpdateForm& f) {
     draw(f);
     shade_fields(f);
@@ -260,8 +261,8 @@ void FilmUpd(Runtime& rt) {
                           {{"SP", 8, 58}, {"EP", 8, 63}, {"SLP", 8, 68}, {"Unk", 8, 74}}));
   fields.push_back(choice(9, FLM.SAUDIOTYPE, "FLM:SAUDIOTYPE", 'u',
                           {{"Mono", 9, 58}, {"Stereo", 9, 65}, {"HiFi", 9, 74}}));
-  fields.push_back(choice(10, FLM.SNOISEREDUCT, "FLM:SNOISEREDUCT", 'i',
-                          {{"No", 10, 58}, {"Yes", 10, 64}}));
+  fields.push_back(
+      choice(10, FLM.SNOISEREDUCT, "FLM:SNOISEREDUCT", 'i', {{"No", 10, 58}, {"Yes", 10, 64}}));
   fields.push_back(hint_field(false));  // 15
   fields.push_back(hint_field(true));   // 16
 

@@ -32,7 +32,8 @@ void draw(ui::UpdateForm& f) {
   look::shade(f, 2, kFieldCol, kTextWidth);
   look::shade(f, 4, kFieldCol, kTextWidth);
   look::shade(f, 6, kFieldCol, static_cast<int>(data::flm::STARS.length));
-  look::shade(f, 8, kFieldCol, kTextWidth, static_cast<int>(data::flm::kMemoSize / data::flm::kMemoLine));
+  look::shade(f, 8, kFieldCol, kTextWidth,
+              static_cast<int>(data::flm::kMemoSize / data::flm::kMemoLine));
 }
 
 ui::FormField text_line(int row, data::Str var, const char* help) {
@@ -79,8 +80,8 @@ void FilmUpd2(Runtime& rt) {
   ui::FormField description;
   description.kind = ui::FormFieldKind::Memo;
   description.rows = static_cast<int>(data::flm::kMemoSize / data::flm::kMemoLine);
-  description.spec = look::entry(8, kFieldCol, static_cast<int>(data::flm::kMemoLine),
-                                 FLM.DESCRIPTION.span());
+  description.spec =
+      look::entry(8, kFieldCol, static_cast<int>(data::flm::kMemoLine), FLM.DESCRIPTION.span());
   description.help = "FLM:DESCRIPTION";
   spec.fields.push_back(std::move(description));
 

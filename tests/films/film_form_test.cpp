@@ -48,16 +48,16 @@ TEST_F(FilmFormTest, PromptsStandAtTheirPlacesWithTheirHotLetterHighlighted) {
     int hot;  // offset of the highlighted letter; -1 none
   };
   const std::vector<Prompt> prompts = {
-      {1, 5, "Tape Number:", 0},      {2, 2, "Counter Number:", 8},
-      {4, 6, "Main Title:", 0},       {5, 9, "Episode:", 0},
-      {7, 8, "Category:", 0},         {8, 8, "Playtime:", 3},
-      {9, 5, "Record Date:", 7},      {10, 3, "Record Source:", 7},
-      {11, 2, "Copyright Year:", 6},  {7, 39, "MPB Rating:", 4},
-      {8, 37, "Record Speed:", 8},    {9, 39, "Audio Type:", 1},
+      {1, 5, "Tape Number:", 0},       {2, 2, "Counter Number:", 8},
+      {4, 6, "Main Title:", 0},        {5, 9, "Episode:", 0},
+      {7, 8, "Category:", 0},          {8, 8, "Playtime:", 3},
+      {9, 5, "Record Date:", 7},       {10, 3, "Record Source:", 7},
+      {11, 2, "Copyright Year:", 6},   {7, 39, "MPB Rating:", 4},
+      {8, 37, "Record Speed:", 8},     {9, 39, "Audio Type:", 1},
       {10, 34, "Noise Reduction:", 2}, {14, 9, "ACTORS", 3},
-      {14, 31, "ACTRESSES", 0},       {14, 66, "STAFF", 3},
-      {15, 50, "Writers:", -1},       {18, 49, "Director:", -1},
-      {19, 49, "Producer:", -1},      {20, 50, "Company:", -1},
+      {14, 31, "ACTRESSES", 0},        {14, 66, "STAFF", 3},
+      {15, 50, "Writers:", -1},        {18, 49, "Director:", -1},
+      {19, 49, "Producer:", -1},       {20, 50, "Company:", -1},
   };
   for (const auto& p : prompts) {
     SCOPED_TRACE(p.text);
@@ -184,7 +184,8 @@ TEST_F(FilmFormTest, ChoiceFieldsOfferTheirTextsAtTheirColumnsAndStoreTheChosenO
   };
   using F = data::FlmRecord;
   const std::vector<Case> cases = {
-      {'r', 7,
+      {'r',
+       7,
        {{"NR", 58}, {"G", 61}, {"PG", 63}, {"PG-13", 66}, {"R", 72}, {"NC17", 74}, {"X", 79}},
        &F::MPB_RATING},
       {'p', 8, {{"SP", 58}, {"EP", 63}, {"SLP", 68}, {"Unk", 74}}, &F::SRECORDSPEED},
@@ -225,16 +226,31 @@ TEST_F(FilmFormTest, TitlesAndStaffNamesAreProperCasedActorsNever) {
   const std::vector<Case> cases = {
       {"lower-case title", {M}, "the tHIRD man", &F::MAIN_TITLE, 4, 18, "The Third Man"},
       {"capitalised title kept", {M}, "The tHIRD man", &F::MAIN_TITLE, 4, 18, "The tHIRD man"},
-      {"title after a digit kept", {M}, "2001: a space odyssey", &F::MAIN_TITLE, 4, 18,
+      {"title after a digit kept",
+       {M},
+       "2001: a space odyssey",
+       &F::MAIN_TITLE,
+       4,
+       18,
        "2001: a space odyssey"},
       {"lower-case episode", {E}, "part two", &F::EPISODE_TITL, 5, 18, "Part Two"},
-      {"director with apostrophe and hyphen", {Fw, N, N}, "o'brien-smith", &F::DIRECTOR, 18, 59,
+      {"director with apostrophe and hyphen",
+       {Fw, N, N},
+       "o'brien-smith",
+       &F::DIRECTOR,
+       18,
+       59,
        "O'brien-smith"},
       {"writer", {Fw}, "julius j. epstein", &F::WRITER_1, 15, 59, "Julius J. Epstein"},
       {"producer kept", {Fw, N, N, N}, "Hal b. wallis", &F::PRODUCER, 19, 59, "Hal b. wallis"},
       {"company", {Fw, N, N, N, N}, "warner bros.", &F::PROD_COMPANY, 20, 59, "Warner Bros."},
       {"lead actor kept", {O}, "humphrey bogart", &F::LEAD_ACTOR_1, 15, 2, "humphrey bogart"},
-      {"supporting actor kept", {O, N, N, N, N}, "peter lorre", &F::SUPP_ACTOR_3, 20, 2,
+      {"supporting actor kept",
+       {O, N, N, N, N},
+       "peter lorre",
+       &F::SUPP_ACTOR_3,
+       20,
+       2,
        "peter lorre"},
       {"lead actress kept", {A}, "ingrid bergman", &F::LEAD_ACTRS_1, 15, 26, "ingrid bergman"},
   };
@@ -259,8 +275,7 @@ TEST_F(FilmFormTest, CodeListOpensOnTheWayForwardAndTakesThePick) {
     const char* label;  // where the cursor is then
   };
   const std::vector<Case> cases = {
-      {"a pick is stored and the cursor moves on", {key::Down, key::Enter}, "Zany",
-       "FLM:PLAYTIME"},
+      {"a pick is stored and the cursor moves on", {key::Down, key::Enter}, "Zany", "FLM:PLAYTIME"},
       {"Esc goes back to the episode", {key::Esc}, "Western", "FLM:EPISODE_TITL"},
       {"F7 goes back to the episode", {key::F7}, "Western", "FLM:EPISODE_TITL"},
   };
@@ -338,16 +353,35 @@ TEST_F(FilmFormTest, AfterCompanyOneMoreKeyDecides) {
   };
   const std::vector<Case> cases = {
       {"no key yet: nothing written", {}, Ended::OutOfKeys, 0, "%GLOBAL", "Blank%"},
-      {"Enter writes and opens the second page", {key::Enter}, Ended::OutOfKeys, 1, "FilmUpd2",
+      {"Enter writes and opens the second page",
+       {key::Enter},
+       Ended::OutOfKeys,
+       1,
+       "FilmUpd2",
        "FLM:CRITIQUES"},
       {"Esc writes", {key::Esc}, Ended::OutOfKeys, 1, "FilmUpd2", "FLM:CRITIQUES"},
       {"Up writes", {key::Up}, Ended::OutOfKeys, 1, "FilmUpd2", "FLM:CRITIQUES"},
       {"a letter writes", {'x'}, Ended::OutOfKeys, 1, "FilmUpd2", "FLM:CRITIQUES"},
       {"F7 leaves without writing", {key::F7}, Ended::Returned, 0, nullptr, nullptr},
-      {"Alt and a hot letter goes there", {key::alt('m')}, Ended::OutOfKeys, 0, "FilmUpd",
+      {"F1 helps and waits again", {key::F1, key::Esc}, Ended::OutOfKeys, 0, "%GLOBAL", "Blank%"},
+      {"after the help, Enter writes",
+       {key::F1, key::Esc, key::Enter},
+       Ended::OutOfKeys,
+       1,
+       "FilmUpd2",
+       "FLM:CRITIQUES"},
+      {"Alt and a hot letter goes there",
+       {key::alt('m')},
+       Ended::OutOfKeys,
+       0,
+       "FilmUpd",
        "FLM:MAIN_TITLE"},
-      {"F2 saves passing both lists", {key::F2, key::Enter, key::Enter}, Ended::OutOfKeys, 1,
-       "FilmUpd2", "FLM:CRITIQUES"},
+      {"F2 saves passing both lists",
+       {key::F2, key::Enter, key::Enter},
+       Ended::OutOfKeys,
+       1,
+       "FilmUpd2",
+       "FLM:CRITIQUES"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -388,8 +422,8 @@ TEST_F(FilmFormTest, WalkingANewFilmFieldByFieldStoresEveryField) {
   keys({key::End, key::Enter});    // Unk
   keys({key::Right, key::Enter});  // Stereo
   keys({key::Enter});              // No
-  for (const char* name : {"john wayne", "", "ward bond", "", "", "vera miles", "natalie wood",
-                           "", "", "", "frank s. nugent", "", "john ford", "", "c.v. whitney"}) {
+  for (const char* name : {"john wayne", "", "ward bond", "", "", "vera miles", "natalie wood", "",
+                           "", "", "frank s. nugent", "", "john ford", "", "c.v. whitney"}) {
     field(name);
   }
   press(key::Enter);  // the one more key
@@ -433,11 +467,18 @@ TEST_F(FilmFormTest, HowTheSecondPageIsLeftDecidesWhatTheFirstDoes) {
     bool critiques;  // written with the notes
   };
   const std::vector<Case> cases = {
-      {"the notes written: both pages close", {'G', 'o', 'o', 'd', key::F2}, Ended::Returned, 0,
+      {"the notes written: both pages close",
+       {'G', 'o', 'o', 'd', key::F2},
+       Ended::Returned,
+       0,
        true},
-      {"F7: both pages close, the film stays", {'G', key::F7}, Ended::Returned,
-       data::request::kChange, false},
+      {"F7: both pages close, the film stays",
+       {'G', key::F7},
+       Ended::Returned,
+       data::request::kChange,
+       false},
       {"Esc: back to Company", {'G', key::Esc, key::Esc}, Ended::OutOfKeys, -1, false},
+      {"Up: back to Company", {'G', key::Up}, Ended::OutOfKeys, -1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -491,13 +532,29 @@ TEST_F(FilmFormTest, NameFieldsPickFromTheListOfNamesWithF5) {
   using F = data::FlmRecord;
   const int N = key::Enter;
   const std::vector<Case> cases = {
-      {"an actor's pick is kept as it is", {key::alt('o')}, {N}, &F::LEAD_ACTOR_1, "john wayne",
+      {"an actor's pick is kept as it is",
+       {key::alt('o')},
+       {N},
+       &F::LEAD_ACTOR_1,
+       "john wayne",
        "FLM:LEAD_ACTOR_2"},
-      {"a director's pick is proper-cased", {key::alt('f'), N, N}, {N}, &F::DIRECTOR, "John Wayne",
+      {"a director's pick is proper-cased",
+       {key::alt('f'), N, N},
+       {N},
+       &F::DIRECTOR,
+       "John Wayne",
        "FLM:PRODUCER"},
-      {"the list starts at the typed name", {key::alt('a')}, {key::Down, N}, &F::LEAD_ACTRS_1,
-       "Maureen O'Hara", "FLM:LEAD_ACTRS_2"},
-      {"no pick: the typing stays", {key::alt('o')}, {key::Esc}, &F::LEAD_ACTOR_1, "john w",
+      {"the list starts at the typed name",
+       {key::alt('a')},
+       {key::Down, N},
+       &F::LEAD_ACTRS_1,
+       "Maureen O'Hara",
+       "FLM:LEAD_ACTRS_2"},
+      {"no pick: the typing stays",
+       {key::alt('o')},
+       {key::Esc},
+       &F::LEAD_ACTOR_1,
+       "john w",
        "FLM:LEAD_ACTOR_1"},
   };
   for (const auto& c : cases) {
@@ -594,10 +651,15 @@ TEST_F(FilmFormTest, ACopiedFilmStartsWithItsFieldsAndNoDescription) {
   FLM().MAIN_TITLE = "Casablanca";
   FLM().DIRECTOR = "Michael Curtiz";
   FLM().DESCRIPTION = "The copy's memo";
-  press(key::F7);
-  EXPECT_EQ(run_film_form(), Ended::Returned);
-  EXPECT_TRUE(FLM().DESCRIPTION.blank());
-  EXPECT_EQ(FLM().MAIN_TITLE.trimmed(), "Casablanca");
+  keys({key::F2, key::Enter, key::Enter});  // both lists: their first codes
+  EXPECT_EQ(run_film_form(), Ended::OutOfKeys);
+  EXPECT_EQ(help_proc(), "FilmUpd2");
+  expect_row(14, 14, std::string(65, ' '));  // the description, blank
+  ASSERT_EQ(films().records(), 1);
+  const data::FlmRecord f = film_no(1);
+  EXPECT_EQ(f.MAIN_TITLE.trimmed(), "Casablanca");
+  EXPECT_EQ(f.DIRECTOR.trimmed(), "Michael Curtiz");
+  EXPECT_TRUE(f.DESCRIPTION.blank());
 }
 
 }  // namespace
