@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -821,6 +822,29 @@ TEST_F(BrowseTableTest, KeyHelpLineOfEachMode) {
     EXPECT_EQ(rt->MEM.PROCKIND, "SarnoTable");
     screen.close();
     screen.close();
+  }
+}
+
+TEST_F(BrowseTableTest, F1OpensTheHelpWindowOfTheTableAndEscComesBack) {
+  add_people({"Adams", "Baker"});
+  rt->help_file = "CINETRV.HLP";
+  std::ofstream(dir / "CINETRV.HLP", std::ios::binary)
+      << "@topic BrowseTest\nTHE TABLE'S OWN HELP\n";
+  {
+    BrowseTable t(*rt, people(17));
+    press(key::F1);
+    ASSERT_TRUE(run([&] { t.run(); }));  // waiting in the help window
+    EXPECT_NE(screen.grid().text(5).find("THE TABLE'S OWN HELP"), std::string::npos);
+  }
+  while (screen.depth() > 0) screen.close();
+  {
+    BrowseTable t(*rt, people(17));
+    press({key::Down, key::F1, key::Esc});
+    ASSERT_TRUE(run([&] { t.run(); }));  // back in the list
+    EXPECT_EQ(screen.grid().text(5).find("THE TABLE'S OWN HELP"), std::string::npos);
+    EXPECT_EQ(bar_name(t), "Baker");
+    EXPECT_EQ(attr_at(list_row(2), 3), kBar);
+    EXPECT_EQ(row_text(list_row(2), 3, 5), "Baker");
   }
 }
 
