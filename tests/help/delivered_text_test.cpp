@@ -175,7 +175,7 @@ TEST(HelpTopicsTest, TextRunsToTheNextTopic) {
       "\n"
       "# kept: part of the text\n"
       "  " +
-      repeat("═", 64) +
+      repeat("═", 63) +
       "\n"
       "\n"
       "\n"
@@ -187,7 +187,7 @@ TEST(HelpTopicsTest, TextRunsToTheNextTopic) {
   ASSERT_EQ(topics.size(), 2u);
   EXPECT_EQ(topics[0].topic, "FilmTbl");
   EXPECT_EQ(topics[0].lines, (std::vector<std::string>{"FIRST LINE", "", "# kept: part of the text",
-                                                       "  " + repeat("═", 64)}));
+                                                       "  " + repeat("═", 63)}));
   EXPECT_EQ(topics[1].topic, "sorts");
   EXPECT_EQ(topics[1].lines, (std::vector<std::string>{"one"}));
 }
@@ -198,7 +198,7 @@ TEST(HelpTopicsTest, FaultsAreReportedByLine) {
     int line;
     std::string says;
   } cases[] = {
-      {"@topic MainMenu\nbad " + std::string(63, 'x') + "\n", 2, "67 characters, at most 66"},
+      {"@topic MainMenu\nbad " + std::string(62, 'x') + "\n", 2, "66 characters, at most 65"},
       {"@topic MainMenu\ngood\n@topic MAINMENU\nbad\n", 3, "already written on line 1"},
       {"text first\n@topic MainMenu\ngood\n", 1, "text before the first @topic"},
       {"@topic MainMenu\nbad\n@section x\n", 3, "unknown directive @section"},
