@@ -1,8 +1,10 @@
 #include "reports/output_device.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "help/sarnohelp.h"
 #include "host/keys.h"

@@ -1,5 +1,6 @@
 #include "reports/report_setup.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -44,7 +45,7 @@ std::string_view trim_right(std::string_view s) {
   return s;
 }
 
-std::string run(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 void draw_key_line(host::Screen& s) {
   s.open({.row = 22, .col = 1, .rows = 1, .cols = 80, .fill = kLineText});
@@ -69,17 +70,17 @@ void draw_window(host::Screen& s) {
   };
   s.fill(kRow, kCol, 4, 69, ' ', kWindow);
   s.fill(kRow + 4, kCol + 20, 7, 29, ' ', kWindow);
-  at(1, 1, kTopLeft + run(kH, 26) + kBottomRight + run(' ', 14) + kBottomLeft + run(kH, 25) + kTopRight);
+  at(1, 1, kTopLeft + repeat(kH, 26) + kBottomRight + repeat(' ', 14) + kBottomLeft + repeat(kH, 25) + kTopRight);
   for (int r = 2; r <= 3; ++r) {
     at(r, 1, std::string(1, kV));
     at(r, 69, std::string(1, kV));
   }
-  at(4, 1, kBottomLeft + run(kH, 19) + kTopRight + run(' ', 27) + kTopLeft + run(kH, 19) + kBottomRight);
+  at(4, 1, kBottomLeft + repeat(kH, 19) + kTopRight + repeat(' ', 27) + kTopLeft + repeat(kH, 19) + kBottomRight);
   for (int r = 5; r <= 10; ++r) {
     at(r, 21, std::string(1, kV));
     at(r, 49, std::string(1, kV));
   }
-  at(11, 21, kBottomLeft + run(kH, 27) + kBottomRight);
+  at(11, 21, kBottomLeft + repeat(kH, 27) + kBottomRight);
   at(1, 29, "Report Heading", kTitle);
   at(4, 26, "Choose Sort Order:", kTitle);
   // The shadow keeps the characters beneath it and darkens them.
