@@ -6,8 +6,15 @@ namespace cinetrove::host {
 
 namespace {
 
-std::string column_of(int key) { return "k" + std::to_string(key); }
-std::string index_table_of(int key) { return "ix" + std::to_string(key); }
+// Built by appending: "k" + std::to_string() trips a false -Wrestrict
+// warning in GCC 12 at -O3.
+std::string named(const char* prefix, int key) {
+  std::string s = prefix;
+  s += std::to_string(key);
+  return s;
+}
+std::string column_of(int key) { return named("k", key); }
+std::string index_table_of(int key) { return named("ix", key); }
 
 }  // namespace
 
@@ -15,9 +22,14 @@ RecordSchema::RecordSchema(const FileLayout& layout) : layout_(layout) {
   for (std::size_t i = 0; i < layout.keys.size(); ++i) {
     const KeyDef& k = layout.keys[i];
     (k.on_demand ? on_demand_ : kept_).push_back(static_cast<int>(i));
-    signature_ += (i ? "; " : "") + k.name + ":";
+    if (i) signature_ += "; ";
+    signature_ += k.name;
+    signature_ += ':';
     for (std::size_t p = 0; p < k.parts.size(); ++p) {
-      signature_ += (p ? "," : "") + std::to_string(k.parts[p].offset) + "+" + std::to_string(k.parts[p].length);
+      if (p) signature_ += ',';
+      signature_ += std::to_string(k.parts[p].offset);
+      signature_ += '+';
+      signature_ += std::to_string(k.parts[p].length);
     }
     signature_ += k.unique ? " unique" : " dup";
     signature_ += k.exclude_blank ? " noblank" : " blank";

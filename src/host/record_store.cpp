@@ -9,7 +9,7 @@ namespace cinetrove::host {
 RecordStore::RecordStore(std::string directory, std::string_view owner_identifier)
     : directory_(std::move(directory)), impl_(std::make_unique<Impl>(owner_identifier)) {
   while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
-  if (directory_.empty()) directory_ = ".";
+  if (directory_.empty()) directory_.push_back('.');  // the current directory
 }
 
 RecordStore::~RecordStore() = default;

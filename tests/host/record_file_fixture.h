@@ -171,7 +171,7 @@ struct FilmSet {
 
 namespace crash {
 inline void fill(Buffers& b, std::int64_t id, std::int64_t gen) {
-  char head[21];
+  char head[64];
   std::snprintf(head, sizeof head, "%08lldG%03lld%08lld", static_cast<long long>(id), static_cast<long long>(id % 7),
                 static_cast<long long>(gen));
   std::copy(head, head + 20, b.rec.begin());

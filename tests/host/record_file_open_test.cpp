@@ -289,6 +289,28 @@ TEST_F(Opening, DamageInAnIndexBuiltOnDemandIsRepairedByBuildingIt) {
   EXPECT_TRUE(f.file.open().good());
 }
 
+// A tool may have switched the file to write-ahead logging, whose companions
+// would not move with the file: opening for writing puts the rollback
+// journal back.
+TEST_F(Opening, AFileLeftInAnotherJournalModeGetsItsRollbackJournalBack) {
+  make_films(2);
+  raw_sql(path(), "PRAGMA journal_mode = WAL");
+  ASSERT_TRUE(f.file.open().good()) << f.file.last().text;
+  ASSERT_TRUE(f.add({.title = "After"}).good());
+  ASSERT_TRUE(f.file.close().good());
+  EXPECT_EQ(testing::listing(dir.path()), std::vector<std::string>{"CINETRV.DAT"});
+  OwnerKey key(testing::kOwner);
+  sqlite3* db = nullptr;
+  sqlite3_open(path().c_str(), &db);
+  sqlite3_exec(db, (key.key_pragma() + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 TEST_F(Opening, ADamagedRecordPageGivesATextOnReadingIt) {
   make_films(3);
   const std::int64_t page = root_page(path(), "records");
