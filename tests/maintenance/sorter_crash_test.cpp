@@ -170,6 +170,13 @@ TEST(SorterCrash, EveryFilmSurvivesAKillAtAnyMoment) {
   ASSERT_TRUE(fs::exists(kChild)) << kChild;
   constexpr int kLanes = 4;
   const fs::path root = crash_dir("sorter-crash");
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } cleanup{root};
   {
     host::RecordStore store(root.string(), kTestOwner);
     ASSERT_EQ(write_catalogue(store, kCatalogue, 20240611), "");
@@ -202,8 +209,6 @@ TEST(SorterCrash, EveryFilmSurvivesAKillAtAnyMoment) {
   // old copy, the new file half written.
   EXPECT_GT(with_old_copy, 0);
   EXPECT_GT(with_partial, 0);
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
 
 }  // namespace

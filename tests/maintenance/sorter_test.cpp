@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,8 @@ struct MemoryCase {
   std::uint64_t needed;  // records x bytes per record
 };
 
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << file_name(c.item) << " needs " << c.needed; }
+
 class SorterMemoryTest : public SorterFileFixture, public ::testing::WithParamInterface<MemoryCase> {
  protected:
   void SetUp() override { use_item(GetParam().item); }
@@ -365,6 +368,8 @@ struct FailureCase {
   Fault fault;
   std::string message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << file_name(c.item) << " " << fault_name(c.fault); }
 
 class SorterFailureTest : public SorterFileFixture, public ::testing::WithParamInterface<FailureCase> {
  protected:
@@ -476,6 +481,10 @@ struct CopyFaultCase {
   std::string op;
   int nth;  // which call of op fails
 };
+
+void PrintTo(const CopyFaultCase& c, std::ostream* os) {
+  *os << file_name(c.item) << " " << c.op << " " << c.nth;
+}
 
 class SorterCopyFaultTest : public SorterFileFixture, public ::testing::WithParamInterface<CopyFaultCase> {
  protected:
