@@ -1,0 +1,360 @@
+// The film table over 100,000 films: the first page, PgDn, Ctrl-PgDn, a
+// locate, the detail panel's refresh on a move within the page, and PgDn
+// under a name filter that 1% of the films pass, each against the bare
+// record-file reads the same step needs (the same set / set_at, next /
+// previous and get-by-number calls, without the table), measured side by
+// side in the same run.
+//
+// FilmTbl runs as the menu calls it, on a scripted terminal: what is timed
+// is its own work (positioning, filtering, reading, the page list, the
+// rows, the marks, and on every pass the bar film read again by its record
+// number and the panel drawn). A step's time is the run with N keys less
+// the run with none (the open and the first page), divided by N; keys are
+// typed ahead, so no pass draws the bar or the help area. The bare reads
+// run with the read cache the table asks for.
+#include "films/film_table.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/film_record.h"
+#include "data/layouts.h"
+#include "films/name_filter.h"
+#include "host/clock.h"
+#include "host/keys.h"
+#include "host/record_file.h"
+#include "host/screen.h"
+#include "host/terminal.h"
+#include "shell/file_set.h"
+#include "shell/runtime.h"
+
+namespace {
+
+using namespace cinetrove;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFilms = 100'000;
+constexpr int kRows = 17;    // the film table's page
+constexpr int kEvery = 100;  // one film in so many names the searched person
+constexpr int kRounds = 5;
+constexpr int kSteps = 300;
+constexpr const char* kPerson = "Grace Kelly";
+
+double since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Bench {
+  std::filesystem::path dir;
+  host::ManualClock clock;
+  host::ScriptedTerminal term{&clock};
+  host::RecordStore store;
+  host::Screen screen{term, clock};
+  Runtime rt{screen, store};
+
+  explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
+    shell::C_FILMGR(rt, 0, 0);
+  }
+
+  host::RecordFile& films() { return rt.files.films(); }
+
+  void fill() {
+    auto& f = films();
+    auto& FLM = rt.files.FLM;
+    if (!f.create().good()) {
+      std::fprintf(stderr, "cannot create the film file: %s\n", f.last().text.c_str());
+      std::exit(1);
+    }
+    std::mt19937 rng(1942);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::uniform_int_distribution<int> one_in(0, kEvery - 1);
+    for (int i = 0; i < kFilms; ++i) {
+      FLM.clear();
+      std::string title(1, static_cast<char>('A' + letter(rng)));
+      for (int k = 0; k < 13; ++k) title.push_back(static_cast<char>('a' + letter(rng)));
+      FLM.MAIN_TITLE = title + " and the " + std::to_string(i);
+      char tape[8];
+      std::snprintf(tape, sizeof tape, "%4d", i % 10'000);
+      FLM.TAPE_NUMBER = tape;
+      FLM.COUNTER_NUM = std::to_string(i / 10'000);
+      FLM.CATAGORY = "Drama";
+      FLM.MPB_RATING = "PG";
+      FLM.RECORD_DATE = " 6/15/95";
+      FLM.PLAYTIME = " 1:45";
+      FLM.COPYRIGHT_YR = "54";
+      for (std::size_t n = 0; n < films::kNameFields.size(); ++n) {
+        data::Str(FLM.raw, films::kNameFields[n]) = "Person " + std::to_string((i * 15 + n) % 9973);
+      }
+      if (one_in(rng) == 0) FLM.LEAD_ACTRS_1 = kPerson;
+      FLM.DESCRIPTION = "A film recorded for the benchmark.";
+      if (!f.add().good()) {
+        std::fprintf(stderr, "cannot add: %s\n", f.last().text.c_str());
+        std::exit(1);
+      }
+    }
+  }
+
+  // Microseconds of one FilmTbl run on these keys (to the wait after them).
+  double run_table(const std::vector<int>& keys, std::string_view person = "") {
+    rt.MEM.VALUE = person;
+    rt.MEM.SAVETITLEK.clear();
+    rt.MEM.SAVEEPISODEK.clear();
+    for (int k : keys) term.key(k);
+    const auto t0 = Clock::now();
+    try {
+      films::FilmTbl(rt);
+    } catch (const host::ScriptExhausted&) {
+    }
+    const double t = since(t0);
+    while (screen.depth() > 0) screen.close();
+    films().release();
+    rt.cfm.T_CFM_Proc.clear();
+    return t;
+  }
+
+  // Per key: the run with the keys less the run without.
+  double per_key(const std::vector<int>& keys, int steps, std::string_view person = "") {
+    const double with = run_table(keys, person);
+    const double without = run_table({}, person);
+    return (with - without) / steps;
+  }
+
+  // ---- the bare reads ----------------------------------------------------------
+  void forward(int n) {
+    for (int i = 0; i < n && films().next().good(); ++i) {
+    }
+  }
+  void backward(int n) {
+    for (int i = 0; i < n && films().previous().good(); ++i) {
+    }
+  }
+  // The panel: the bar film read again by its record number.
+  void panel_read(std::int64_t recno) { films().get_no(recno); }
+};
+
+struct Figure {
+  const char* name;
+  std::function<double()> table_step, bare_step;
+  std::vector<double> table, bare;
+};
+
+}  // namespace
+
+int main() {
+  std::filesystem::path base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const auto dir = base / ("cinetrove-bench-films-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    Bench b(dir);
+    const auto t_fill = Clock::now();
+    b.fill();
+    std::printf(
+        "film table over %d films, %d rows a page, 1 in %d naming \"%s\" (filled in %.1f s)\n",
+        kFilms, kRows, kEvery, kPerson, since(t_fill) / 1e6);
+    auto& f = b.films();
+    auto& FLM = b.rt.files.FLM;
+    const int key = data::FLM_KTITLE;
+
+    // How many records each page under the filter reads, from the start
+    // of the key: the bare reads take the same number of next() calls
+    // without testing the names.
+    auto filtered_reads = [&](int pages) {
+      std::vector<int> counts;
+      f.set(key);
+      for (int p = 0; p < pages; ++p) {
+        int got = 0, reads = 0;
+        while (got < kRows && f.next().good()) {
+          ++reads;
+          if (films::passes_name_filter(FLM, b.rt.MEM.VALUE)) ++got;
+        }
+        counts.push_back(reads);
+      }
+      return counts;
+    };
+
+    auto bare_first = [&] {
+      double t = 0;
+      for (int i = 0; i < 40; ++i) {
+        const auto t0 = Clock::now();
+        f.set(key);
+        f.next();  // the first film of the list
+        const std::int64_t first = f.pointer();
+        f.set(key);
+        f.previous();  // the last
+        f.set(key);
+        b.forward(kRows);
+        b.panel_read(first);
+        t += since(t0);
+      }
+      return t / 40;
+    };
+    // PgDn: from the last entry on (its key value put back into the
+    // buffer, as the table does from its page list), a page forward, then
+    // the panel's read of the bar film (row 1).
+    auto page_forward = [&](std::int64_t& last, const std::vector<int>* reads, int i) {
+      f.set_at(key, last + 1);
+      f.next();
+      const std::int64_t bar = f.pointer();
+      b.forward((reads ? (*reads)[static_cast<std::size_t>(i)] : kRows) - 1);
+      last = f.pointer();
+      const auto kept = FLM.raw;
+      b.panel_read(bar);
+      FLM.raw = kept;
+    };
+    auto bare_pgdn = [&] {
+      f.set(key);
+      b.forward(kRows);
+      std::int64_t last = f.pointer();
+      const auto t0 = Clock::now();
+      for (int i = 0; i < kSteps; ++i) page_forward(last, nullptr, i);
+      return since(t0) / kSteps;
+    };
+    auto bare_last = [&] {
+      double t = 0;
+      for (int i = 0; i < kSteps; ++i) {
+        const auto t0 = Clock::now();
+        f.set(key);
+        b.backward(kRows);
+        b.panel_read(f.pointer());
+        t += since(t0);
+        f.set(key);
+        b.forward(kRows);
+      }
+      return t / kSteps;
+    };
+    auto letter = [](int i) { return static_cast<char>('a' + (i * 7) % 25); };
+    auto bare_locate = [&] {
+      double t = 0;
+      for (int i = 0; i < kSteps; ++i) {
+        const auto t0 = Clock::now();
+        FLM.clear();
+        FLM.SMAINTITLEK = std::string(1, letter(i));
+        f.set_at(key);
+        f.next();
+        const std::int64_t at = f.pointer();
+        b.forward(kRows - 1);
+        b.panel_read(at);
+        b.panel_read(at);  // and once more for the Down that empties the locator
+        t += since(t0);
+      }
+      return t / kSteps;
+    };
+    auto bare_panel = [&] {
+      f.set(key);
+      b.forward(kRows);
+      const std::int64_t at = f.pointer();
+      const auto t0 = Clock::now();
+      for (int i = 0; i < kSteps; ++i) b.panel_read(at);
+      return since(t0) / kSteps;
+    };
+    // Under the filter, PgDn reads on until 17 films pass: the bare side
+    // makes the same number of next() calls from the same places.
+    std::vector<int> reads_per_page;
+    auto bare_filtered = [&] {
+      if (reads_per_page.empty()) {
+        b.rt.MEM.VALUE = kPerson;
+        reads_per_page = filtered_reads(kSteps / 10 + 1);
+        b.rt.MEM.VALUE.clear();
+      }
+      f.set(key);
+      b.forward(reads_per_page[0]);
+      std::int64_t last = f.pointer();
+      const auto t0 = Clock::now();
+      for (int i = 1; i <= kSteps / 10; ++i) page_forward(last, &reads_per_page, i);
+      return since(t0) / (kSteps / 10);
+    };
+    auto bare = [&](const std::function<double()>& reads) {
+      f.buffer(key, 0.25);
+      const double t = reads();
+      f.release();
+      return t;
+    };
+
+    auto table_first = [&] {
+      double sum = 0;
+      for (int i = 0; i < 40; ++i) sum += b.run_table({});
+      return sum / 40;
+    };
+    auto table_pgdn = [&] { return b.per_key(std::vector<int>(kSteps, key::PgDn), kSteps); };
+    auto table_last = [&] {
+      std::vector<int> keys;
+      for (int i = 0; i < kSteps; ++i) {
+        keys.push_back(key::CtrlPgDn);
+        keys.push_back(key::CtrlPgUp);
+      }
+      // Ctrl-PgUp is the first page again: half of each pair is the
+      // first-page fill, which the bare side does not time.
+      const double pair = b.per_key(keys, kSteps);
+      std::vector<int> ups(kSteps, key::CtrlPgUp);
+      return pair - b.per_key(ups, kSteps);
+    };
+    auto table_locate = [&] {
+      std::vector<int> keys;
+      for (int i = 0; i < kSteps; ++i) {
+        keys.push_back(letter(i));
+        keys.push_back(key::Down);  // empties the locator again
+      }
+      return b.per_key(keys, kSteps);
+    };
+    auto table_panel = [&] {
+      std::vector<int> keys;
+      for (int i = 0; i < kSteps / 2; ++i) {
+        keys.push_back(key::Down);
+        keys.push_back(key::Up);
+      }
+      return b.per_key(keys, kSteps);
+    };
+    auto table_filtered = [&] {
+      return b.per_key(std::vector<int>(kSteps / 10, key::PgDn), kSteps / 10, kPerson);
+    };
+
+    Figure figures[] = {{"first page", table_first, bare_first, {}, {}},
+                        {"PgDn", table_pgdn, bare_pgdn, {}, {}},
+                        {"Ctrl-PgDn", table_last, bare_last, {}, {}},
+                        {"locate", table_locate, bare_locate, {}, {}},
+                        {"panel/key", table_panel, bare_panel, {}, {}},
+                        {"PgDn 1%", table_filtered, bare_filtered, {}, {}}};
+    for (int round = 0; round < kRounds; ++round) {
+      for (Figure& fig : figures) {
+        bare(fig.bare_step);  // both sides read pages the cache holds
+        if (round % 2 == 0) {
+          fig.table.push_back(fig.table_step());
+          fig.bare.push_back(bare(fig.bare_step));
+        } else {
+          fig.bare.push_back(bare(fig.bare_step));
+          fig.table.push_back(fig.table_step());
+        }
+      }
+    }
+
+    std::printf("%-12s %12s %12s %8s\n", "step", "table (us)", "bare (us)", "ratio");
+    for (const Figure& fig : figures) {
+      const double table = median(fig.table), reads = median(fig.bare);
+      std::printf("%-12s %12.1f %12.1f %8.2f\n", fig.name, table, reads, table / reads);
+    }
+    if (!reads_per_page.empty()) {
+      double sum = 0;
+      for (int r : reads_per_page) sum += r;
+      std::printf("(under the filter a page takes %.0f reads on average)\n",
+                  sum / reads_per_page.size());
+    }
+    f.close();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return 0;
+}
