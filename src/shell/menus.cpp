@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/config_record.h"
+#include "films/film_table.h"
+#include "films/tape_table.h"
 #include "host/keys.h"
 #include "host/program_end.h"
 #include "host/screen.h"
@@ -233,8 +235,8 @@ void quit_program(Runtime&) { throw host::ProgramEnd{1}; }
 void MainMenu(Runtime& rt) {
   run_menu(rt, {.name = "MainMenu",
                 .kind = Kind::Bar,
-                .items = {{"Films", {}},
-                          {"Tapes", {}},
+                .items = {{"Films", films::FilmTbl},
+                          {"Tapes", films::TapeTbl},
                           {"Reports", PrntMenu},
                           {"Utilities", UtilMenu},
                           {"Quit", OutMenu}}});
