@@ -11,7 +11,8 @@
 // value is the components upper-cased and concatenated at their widths;
 // records are kept in ascending byte order of that value, and duplicates (on
 // a key that allows them) in ascending record number. A blank-excluding key
-// leaves out every record whose components are all blank (or zero). A kept
+// leaves out every record whose leading component is blank (or zero): a
+// film without a category is in no index that begins with the category. A kept
 // key follows every add, put and delete; a key built on demand (an index)
 // holds what the last build() found and is not maintained in between.
 //

@@ -23,11 +23,11 @@ std::string key_value_of(const KeyDef& key, std::span<const char> record) {
 }
 
 bool key_is_blank(const KeyDef& key, std::span<const char> record) {
-  for (const KeyPart& p : key.parts) {
-    for (std::size_t i = 0; i < p.length; ++i) {
-      const std::size_t at = p.offset + i;
-      if (at < record.size() && record[at] != ' ' && record[at] != '\0') return false;
-    }
+  if (key.parts.empty()) return true;
+  const KeyPart& lead = key.parts.front();
+  for (std::size_t i = 0; i < lead.length; ++i) {
+    const std::size_t at = lead.offset + i;
+    if (at < record.size() && record[at] != ' ' && record[at] != '\0') return false;
   }
   return true;
 }

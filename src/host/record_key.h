@@ -5,8 +5,10 @@
 // allows duplicates stores the value with the record number appended as 8
 // big-endian bytes, so that byte order is value order and then record
 // order; a unique key stores the value alone. A blank-excluding key stores
-// nothing (NULL) for a record whose components are all blanks or zero
-// bytes.
+// nothing (NULL) for a record whose leading component is blank (all blanks
+// or zero bytes): a film without a category is in no index that begins
+// with the category, a film without a rating in none that begins with the
+// rating, whatever the other components hold.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,8 @@ std::size_t key_width(const KeyDef& key);
 // reach past the end of the record read as blanks.
 std::string key_value_of(const KeyDef& key, std::span<const char> record);
 
-// True when every byte of every component is a blank or a zero byte.
+// True when every byte of the key's leading component is a blank or a zero
+// byte: such a record is left out of a blank-excluding key.
 bool key_is_blank(const KeyDef& key, std::span<const char> record);
 
 // The 8 big-endian bytes of a record number.

@@ -130,7 +130,7 @@ TEST_F(KeyOrderTest,
 // A blank-excluding key leaves out a record only when every one of its
 // components is blank: a film without a category stays in CAT_MAIN through
 // its title, and leaves CAT_RAT only when its rating is blank as well.
-TEST_F(KeyOrderTest, BlankExcludingKeysLeaveOutRecordsBlankInEveryComponent) {
+TEST_F(KeyOrderTest, BlankExcludingKeysLeaveOutRecordsWhoseLeadingComponentIsBlank) {
   FlmRecord FLM;
   host::RecordFile films(store(), films_layout(), FLM.record(),
                          FLM.memo_bytes());
@@ -150,12 +150,13 @@ TEST_F(KeyOrderTest, BlankExcludingKeysLeaveOutRecordsBlankInEveryComponent) {
       // The kept keys hold every film, even one with no title and no tape.
       {"KTITLE", FLM_KTITLE, {all_blank, full, rated_only, untyped}},
       {"KTAPE", FLM_KTAPE, {all_blank, rated_only, untyped, full}},
-      // Blank components sort first where the other component keeps the film
-      // in.
-      {"CAT_MAIN", FLM_CAT_MAIN, {rated_only, untyped, full}},
-      {"CAT_RAT", FLM_CAT_RAT, {rated_only, full}},
+      // A film without a category is in no index that begins with the
+      // category; one without a rating in none that begins with the rating,
+      // whatever the other component holds.
+      {"CAT_MAIN", FLM_CAT_MAIN, {full}},
+      {"CAT_RAT", FLM_CAT_RAT, {full}},
       {"RAT_CAT", FLM_RAT_CAT, {rated_only, full}},
-      {"RAT_MAIN", FLM_RAT_MAIN, {untyped, rated_only, full}},
+      {"RAT_MAIN", FLM_RAT_MAIN, {rated_only, full}},
   };
   for (const auto &c : cases)
     EXPECT_EQ(walk(films, c.number), c.holds) << c.key;

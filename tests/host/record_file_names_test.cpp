@@ -41,7 +41,7 @@ TEST(KeyValue, UpperCasesAsciiAndConcatenatesAtFullWidth) {
   EXPECT_EQ(key_width(key), 5u);
 }
 
-TEST(KeyValue, BlankMeansBlanksOrZeroBytes) {
+TEST(KeyValue, BlankMeansALeadingComponentOfBlanksOrZeroBytes) {
   const KeyDef key{"K", {{0, 2}, {4, 2}}, false, true, false};
   const struct {
     std::string rec;
@@ -49,8 +49,9 @@ TEST(KeyValue, BlankMeansBlanksOrZeroBytes) {
   } cases[] = {
       {"      ", true},
       {std::string("\0 XX\0\0", 6), true},  // bytes outside the components do not count
-      {"  XX a", false},
+      {"  XX a", true},   // only the leading component counts
       {"a     ", false},
+      {std::string(" \0XXab", 6), true},
   };
   for (const auto& c : cases) EXPECT_EQ(key_is_blank(key, c.rec), c.blank) << c.rec;
 }

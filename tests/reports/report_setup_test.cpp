@@ -379,9 +379,9 @@ class RecordOrderTest : public ReportFixture {
   }
 };
 
-// The indexes leave out a film when every component of the index is blank
-// (the data dictionary's blank-excluding keys); a film blank in one
-// component is listed among the blanks, which sort first.
+// The indexes leave out a film whose leading component is blank: a report
+// by category lists only the films that have a category, one by rating only
+// the films that have a rating.
 TEST_F(RecordOrderTest, EachOrderReadsByItsKeyOrIndex) {
   using V = std::vector<std::string>;
   struct Case {
@@ -393,14 +393,14 @@ TEST_F(RecordOrderTest, EachOrderReadsByItsKeyOrIndex) {
       {"1", {"Casablanca", "Brazil", "Diva", "Zorro", "Alien", "Amadeus", ""}},
       // title, episode
       {"2", {"", "Alien", "Amadeus", "Brazil", "Casablanca", "Diva", "Zorro"}},
-      // category, title: the film with neither is left out
-      {"3", {"Alien", "Casablanca", "Amadeus", "Brazil", "Diva", "Zorro"}},
-      // rating, title
-      {"4", {"Brazil", "Casablanca", "Amadeus", "Zorro", "Alien", "Diva"}},
-      // rating, category: Casablanca has neither either
-      {"5", {"Brazil", "Amadeus", "Zorro", "Alien", "Diva"}},
-      // category, rating
-      {"6", {"Alien", "Brazil", "Amadeus", "Zorro", "Diva"}},
+      // category, title: films without a category are left out
+      {"3", {"Amadeus", "Brazil", "Diva", "Zorro"}},
+      // rating, title: films without a rating are left out
+      {"4", {"Amadeus", "Zorro", "Alien", "Diva"}},
+      // rating, category: Alien has a rating but no category
+      {"5", {"Amadeus", "Zorro", "Alien", "Diva"}},
+      // category, rating: Brazil has a category but no rating
+      {"6", {"Brazil", "Amadeus", "Zorro", "Diva"}},
       // no order ever chosen: title order
       {"", {"", "Alien", "Amadeus", "Brazil", "Casablanca", "Diva", "Zorro"}},
       {"9", {"", "Alien", "Amadeus", "Brazil", "Casablanca", "Diva", "Zorro"}},
@@ -448,7 +448,7 @@ TEST_F(RecordOrderTest, IndexesAreBuiltBeforeEveryProductionWithBuildingIndexSho
 
 TEST_F(RecordOrderTest, AnIndexFollowsChangesMadeSinceTheLastReport) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(read_in_order("3"), (V{"Alien", "Casablanca", "Amadeus", "Brazil", "Diva", "Zorro"}));
+  EXPECT_EQ(read_in_order("3"), (V{"Amadeus", "Brazil", "Diva", "Zorro"}));
   // Two films change: the index is not kept, but the next report builds
   // it again. The film with no title joins it with its new category.
   auto& f = files().films();
@@ -459,7 +459,7 @@ TEST_F(RecordOrderTest, AnIndexFollowsChangesMadeSinceTheLastReport) {
     files().FLM.CATAGORY = "Horror";
     ASSERT_TRUE(f.put().good());
   }
-  EXPECT_EQ(read_in_order("3"), (V{"Casablanca", "Amadeus", "Brazil", "", "Alien", "Diva", "Zorro"}));
+  EXPECT_EQ(read_in_order("3"), (V{"Amadeus", "Brazil", "", "Alien", "Diva", "Zorro"}));
 }
 
 }  // namespace
