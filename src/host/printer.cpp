@@ -222,7 +222,7 @@ class SpoolerJob final : public PrintJob {
     PrintOutcome o;
     if (pid_ < 0) {
       o.result = PrintOutcome::Result::Refused;
-      o.reason = spawn_error_ == ENOENT ? "the print spooler (" + spooler_ + ") is not installed"
+      o.reason = spawn_error_ == ENOENT ? "no print spooler (" + spooler_ + ") is installed"
                                         : "cannot start " + spooler_ + ": " + errno_text(spawn_error_);
     } else {
       out_.flush();

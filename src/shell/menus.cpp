@@ -15,6 +15,10 @@
 #include "reference/code_table.h"
 #include "reference/people_table.h"
 #include "reference/prefer.h"
+#include "reports/category_list.h"
+#include "reports/description_list.h"
+#include "reports/tape_list.h"
+#include "reports/title_list.h"
 #include "shell/banner.h"
 #include "shell/dialogs.h"
 #include "shell/file_set.h"
@@ -245,10 +249,10 @@ void MainMenu(Runtime& rt) {
 void PrntMenu(Runtime& rt) {
   run_menu(rt, {.name = "PrntMenu",
                 .kind = Kind::PullDown,
-                .items = {{"Title List", {}},
-                          {"Tape List", {}},
-                          {"Category List", {}},
-                          {"Description List", {}}},
+                .items = {{"Title List", reports::TTL_LST},
+                          {"Tape List", reports::TAPE_LST},
+                          {"Category List", reports::CAT_LST},
+                          {"Description List", reports::DESC_LST}},
                 .box_row = 3, .box_col = 31, .box_rows = 6, .box_cols = 18,
                 .bar_col = 32, .bar_text = "Reports"});
 }
@@ -279,10 +283,10 @@ void OutMenu(Runtime& rt) {
 void RptMenu(Runtime& rt) {
   run_menu(rt, {.name = "RptMenu",
                 .kind = Kind::PopUp,
-                .items = {{"Title List", {}},
-                          {"Tape List", {}},
-                          {"Category List", {}},
-                          {"Description List", {}}},
+                .items = {{"Title List", reports::TTL_LST},
+                          {"Tape List", reports::TAPE_LST},
+                          {"Category List", reports::CAT_LST},
+                          {"Description List", reports::DESC_LST}},
                 .box_row = 6, .box_col = 41, .box_rows = 6, .box_cols = 18});
 }
 
