@@ -80,9 +80,7 @@ Status check_file(Db& db, const FileLayout& layout, const RecordSchema& schema, 
   if (meta[kMetaFormat] != RecordSchema::kFormat) return foreign;
   if (meta[kMetaRecordSize] != std::to_string(layout.record_size) ||
       meta[kMetaMemoSize] != std::to_string(layout.memo_size)) {
-    return {err::kOther, "the file holds another kind of record (" + meta[kMetaRecordSize] + " bytes, memo " +
-                             meta[kMetaMemoSize] + "; this file has " + std::to_string(layout.record_size) +
-                             ", memo " + std::to_string(layout.memo_size) + ")"};
+    return {err::kOther, "holds another kind of record"};
   }
   if (meta[kMetaKeys] != schema.keys_signature()) return rebuild_needed();
   if (found != schema.expected_objects()) return rebuild_needed();

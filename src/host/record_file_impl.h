@@ -22,8 +22,8 @@
 namespace cinetrove::host::record_file_detail {
 
 inline Status not_open() { return {err::kOther, "file not open"}; }
-inline Status in_use_read_only() { return {err::kOther, "file is in use by another program: opened read-only"}; }
-inline Status in_use() { return {err::kOther, "file is in use by another program"}; }
+inline Status in_use_read_only() { return {err::kOther, "read-only: in use elsewhere"}; }
+inline Status in_use() { return {err::kOther, "in use by another program"}; }
 inline Status rebuild_needed() { return {err::kRebuildKeys, "keys must be rebuilt"}; }
 inline Status no_such_key() { return {err::kOther, "no such key in this file"}; }
 

@@ -36,7 +36,9 @@ Status status_from_sqlite(int rc, std::string_view detail, DbContext context) {
     case SQLITE_NOTADB:
       // A wrong owner identifier, a plain SQLite file and a text file all
       // look alike to the cipher: the first page does not authenticate.
-      return {err::kOther, "not a Cinetrove data file, or it belongs to another owner identifier"};
+      // Texts here stay short: the stop box shows at most 46 characters,
+      // the disk name and ": " included.
+      return {err::kOther, "wrong owner, or not a data file"};
     case SQLITE_CORRUPT:
       if (context == DbContext::kKeyRead) {
         return {err::kRebuildKeys, "the keys of the file are damaged and must be rebuilt"};
@@ -48,9 +50,9 @@ Status status_from_sqlite(int rc, std::string_view detail, DbContext context) {
       }
       return {err::kOther, with_detail("the record was refused", detail)};
     case SQLITE_FULL:
-      return {err::kOther, "the disk is full: nothing was stored"};
+      return {err::kOther, "disk full: nothing was stored"};
     case SQLITE_READONLY:
-      return {err::kOther, "the file cannot be written (read-only)"};
+      return {err::kOther, "the file is read-only"};
     case SQLITE_PERM:
     case SQLITE_AUTH:
       return {err::kOther, "no permission to use the file"};
@@ -58,7 +60,7 @@ Status status_from_sqlite(int rc, std::string_view detail, DbContext context) {
       return {err::kOther, with_detail("the file cannot be opened", detail)};
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return {err::kOther, "the file is busy in another program; try again"};
+      return {err::kOther, "in use by another program"};
     case SQLITE_IOERR:
       return {err::kOther, with_detail(context == DbContext::kWrite ? "disk error while writing"
                                                                     : "disk error while reading",

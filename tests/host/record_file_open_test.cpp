@@ -122,7 +122,7 @@ TEST_F(Opening, ForeignAndDamagedFilesGiveATextAndStayUntouched) {
          ASSERT_TRUE(g.file.create().good());
          ASSERT_TRUE(g.add({.title = "Theirs"}).good());
        },
-       "another owner"},
+       "wrong owner"},
       {"plain SQLite file",
        [&] {
          sqlite3* db = nullptr;
@@ -131,17 +131,17 @@ TEST_F(Opening, ForeignAndDamagedFilesGiveATextAndStayUntouched) {
                       nullptr, nullptr, nullptr);
          sqlite3_close(db);
        },
-       "not a Cinetrove data file"},
+       "data file"},
       {"text file", [&] { testing::write_file_bytes(path(), "Tape 1: Casablanca\nTape 2: Vertigo\n"); },
-       "not a Cinetrove data file"},
-      {"empty file", [&] { testing::write_file_bytes(path(), ""); }, "not a Cinetrove data file"},
+       "data file"},
+      {"empty file", [&] { testing::write_file_bytes(path(), ""); }, "data file"},
       {"random bytes",
        [&] {
          std::string b(3 * 4096, '\0');
          for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 2654435761u) >> 13);
          testing::write_file_bytes(path(), b);
        },
-       "not a Cinetrove data file"},
+       "data file"},
       {"truncated to half", [&] { testing::write_file_bytes(path(), film_bytes.substr(0, film_bytes.size() / 2)); },
        "damaged"},
       {"truncated inside the first page", [&] { testing::write_file_bytes(path(), film_bytes.substr(0, 1000)); },

@@ -133,7 +133,7 @@ TEST_F(TwoPrograms, AFileHeldByAnotherProgramOpensReadOnlyAndRefusesEveryWrite) 
   EXPECT_TRUE(file.read_only());
   EXPECT_EQ(names(), std::vector<std::string>{"Ingrid Bergman"});
   ASSERT_TRUE(file.get_no(1).good());
-  const std::string refused = "file is in use by another program: opened read-only";
+  const std::string refused = "read-only: in use elsewhere";
   for (Status s : {file.add(), file.put(), file.del(), file.build(), file.build(0)}) {
     EXPECT_EQ(s.code, err::kOther);
     EXPECT_EQ(s.text, refused);
@@ -147,7 +147,7 @@ TEST_F(TwoPrograms, AFileHeldByAnotherProgramOpensReadOnlyAndRefusesEveryWrite) 
   // Neither can the file be replaced, removed or renamed under the holder.
   for (Status s : {file.create(), file.remove(), file.rename("OldPeople")}) {
     EXPECT_EQ(s.code, err::kOther);
-    EXPECT_NE(s.text.find("in use by another program"), std::string::npos) << s.text;
+    EXPECT_NE(s.text.find("in use"), std::string::npos) << s.text;
   }
   EXPECT_EQ(testing::listing(dir.path()), std::vector<std::string>{"PEOPLE.DAT"});
 
