@@ -24,4 +24,4 @@ cinetrove_need_packages() {
 }
 
 CINETROVE_BUILD_PACKAGES=(g++ cmake make pkg-config libsqlcipher-dev libncurses-dev libssl-dev)
-CINETROVE_TEST_PACKAGES=(libgtest-dev tmux)
+CINETROVE_TEST_PACKAGES=(libgtest-dev tmux cups cups-client cups-bsd printer-driver-cups-pdf)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "host/cp437.h"
 #include "host/settings.h"
 
 extern char** environ;
@@ -19,6 +20,7 @@ namespace cinetrove::host {
 namespace {
 
 constexpr std::string_view kQueuePrefix = "queue:";
+constexpr std::string_view kTextPrefix = "text:";
 constexpr std::size_t kBufferSize = 64 * 1024;
 
 std::string upper(std::string_view s) {
@@ -162,8 +164,8 @@ class DeviceJob final : public PrintJob {
 // messages on a pipe of their own so that none reach the screen.
 class SpoolerJob final : public PrintJob {
  public:
-  SpoolerJob(const std::string& spooler, const std::vector<std::string>& args)
-      : spooler_(spooler) {
+  SpoolerJob(const std::string& spooler, const std::vector<std::string>& args, bool as_text)
+      : spooler_(spooler), as_text_(as_text) {
     int in[2], err[2];
     if (::pipe2(in, O_CLOEXEC) != 0) {
       spawn_error_ = errno;
@@ -215,7 +217,13 @@ class SpoolerJob final : public PrintJob {
   }
   ~SpoolerJob() override { finish(); }
 
-  void write(std::string_view bytes) override { out_.write(bytes); }
+  void write(std::string_view bytes) override {
+    if (as_text_) {
+      out_.write(text_for_spooler(bytes));
+    } else {
+      out_.write(bytes);
+    }
+  }
 
   PrintOutcome finish() override {
     if (outcome_) return *outcome_;
@@ -260,12 +268,16 @@ class SpoolerJob final : public PrintJob {
     err_.reset();
     std::string_view line = text;
     line = line.substr(0, line.find('\n'));
-    const std::string prefix = spooler_ + ":";
+    const std::string prefix = spooler_.substr(spooler_.rfind('/') + 1) + ":";
     if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
+    line = trim(line);
+    // CUPS says "lp: Error - The printer or class does not exist."
+    if (lower(line.substr(0, 8)) == "error - ") line.remove_prefix(8);
     return std::string(trim(line));
   }
 
   std::string spooler_;
+  bool as_text_;
   pid_t pid_ = -1;
   int spawn_error_ = 0;
   Fd in_, err_;
@@ -303,22 +315,47 @@ PortRoute route_for(const Settings* settings, std::string_view port) {
   if (!value) return {};
   const std::string_view v = trim(*value);
   if (v.empty()) return {};
-  if (v.size() >= kQueuePrefix.size() && lower(v.substr(0, kQueuePrefix.size())) == kQueuePrefix) {
+  auto starts = [&](std::string_view prefix) {
+    return v.size() >= prefix.size() && lower(v.substr(0, prefix.size())) == prefix;
+  };
+  if (starts(kQueuePrefix)) {
     const std::string_view queue = trim(v.substr(kQueuePrefix.size()));
     if (queue.empty()) return {};
     return {PortRoute::Kind::Queue, std::string(queue)};
+  }
+  if (starts(kTextPrefix)) {
+    return {PortRoute::Kind::TextQueue, std::string(trim(v.substr(kTextPrefix.size())))};
   }
   return {PortRoute::Kind::Device, std::string(v)};
 }
 
 std::vector<std::string> spooler_arguments(const PortRoute& route) {
   std::vector<std::string> args;
-  if (route.kind == PortRoute::Kind::Queue) {
+  if ((route.kind == PortRoute::Kind::Queue || route.kind == PortRoute::Kind::TextQueue) &&
+      !route.target.empty()) {
     args.push_back("-d");
     args.push_back(route.target);
   }
-  for (const char* a : {"-o", "raw", "-s"}) args.emplace_back(a);
+  if (route.kind != PortRoute::Kind::TextQueue) {
+    args.emplace_back("-o");
+    args.emplace_back("raw");
+  }
+  args.emplace_back("-s");
   return args;
+}
+
+std::string text_for_spooler(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b < 0x7F) {  // ASCII, and the control codes of the line ends
+      out.push_back(c);
+    } else {
+      out += cp437::encode_utf8(cp437::to_unicode(b));
+    }
+  }
+  return out;
 }
 
 SystemPrinter::SystemPrinter(const Settings* settings, std::string spooler)
@@ -327,7 +364,8 @@ SystemPrinter::SystemPrinter(const Settings* settings, std::string spooler)
 std::unique_ptr<PrintJob> SystemPrinter::start(std::string_view port) {
   const PortRoute route = route_for(settings_, port);
   if (route.kind == PortRoute::Kind::Device) return std::make_unique<DeviceJob>(route.target);
-  return std::make_unique<SpoolerJob>(spooler_, spooler_arguments(route));
+  return std::make_unique<SpoolerJob>(spooler_, spooler_arguments(route),
+                                      route.kind == PortRoute::Kind::TextQueue);
 }
 
 std::unique_ptr<PrintJob> CapturingPrinter::start(std::string_view port) {

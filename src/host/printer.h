@@ -5,8 +5,13 @@
 //   lpt1 = /dev/usb/lp0      a device file (or any file path): the bytes
 //                            are written to it as they are, appended to
 //                            what it holds
-//   lpt2 = queue:PDF         a queue of the system's print spooler: the
-//                            bytes go raw to `lp -d PDF -o raw -s`
+//   lpt2 = queue:Office      a queue of the system's print spooler: the
+//                            bytes go raw to `lp -d Office -o raw -s`
+//   lpt3 = text:PDF          a queue that makes documents of text (a PDF
+//                            printer, a printer that does not take the
+//                            PC character set): the report goes as UTF-8
+//                            text through the spooler's own text filter,
+//                            `lp -d PDF -s` (line ends kept as they are)
 //   (no setting)             the spooler's default queue: `lp -o raw -s`
 //
 // A report is one print job: start() it on a port, write() its bytes,
@@ -55,19 +60,25 @@ class Printer {
 
 // Where a port leads.
 struct PortRoute {
-  enum class Kind { Device, Queue, DefaultQueue };
+  enum class Kind { Device, Queue, TextQueue, DefaultQueue };
   Kind kind = Kind::DefaultQueue;
   std::string target;  // the device path or the queue name
   bool operator==(const PortRoute&) const = default;
 };
 
 // The route of a port under the settings (nullptr: no settings, the
-// default queue). A value "queue:" with no name is the default queue too.
+// default queue). A value "queue:" with no name is the default queue too;
+// "text:" with no name is the default queue through the text filter.
 PortRoute route_for(const Settings* settings, std::string_view port);
 
 // The arguments lp is started with for a queue route (without the
-// program name): {"-d", QUEUE, "-o", "raw", "-s"} or {"-o", "raw", "-s"}.
+// program name): {"-d", QUEUE, "-o", "raw", "-s"}, {"-o", "raw", "-s"},
+// or for a text queue {"-d", QUEUE, "-s"} ({"-s"} without a name).
 std::vector<std::string> spooler_arguments(const PortRoute& route);
+
+// Report bytes as text for a spooler's text filter: the code page 437
+// characters in UTF-8, the control codes (CR, LF, ...) as they are.
+std::string text_for_spooler(std::string_view cp437);
 
 class SystemPrinter final : public Printer {
  public:

@@ -25,6 +25,7 @@ TEST(PrinterRouteTest, EachPortLeadsWhereTheSettingsSay) {
       "lpt1 = /dev/usb/lp0\n"
       "LPT2 = queue:PDF\n"
       "lpt3 = queue:\n"
+      "lpt4 = Text:PDF\n"
       "prn = QUEUE: Office Jet \n");
   struct Case {
     const char* port;
@@ -35,16 +36,24 @@ TEST(PrinterRouteTest, EachPortLeadsWhereTheSettingsSay) {
       {"lpt1", {Kind::Device, "/dev/usb/lp0"}},
       {"LPT2", {Kind::Queue, "PDF"}},
       {"LPT3", {Kind::DefaultQueue, ""}},  // a queue without a name
-      {"LPT4", {Kind::DefaultQueue, ""}},  // not set
+      {"LPT4", {Kind::TextQueue, "PDF"}},
       {"PRN", {Kind::Queue, "Office Jet"}},
   };
   for (const Case& c : cases) EXPECT_EQ(route_for(&s, c.port), c.route) << c.port;
+  EXPECT_EQ(route_for(&s, "LPT2x"), (PortRoute{Kind::DefaultQueue, ""}));  // not set
   EXPECT_EQ(route_for(nullptr, "LPT1"), (PortRoute{Kind::DefaultQueue, ""}));
 
   EXPECT_EQ(spooler_arguments({Kind::Queue, "PDF"}),
             (std::vector<std::string>{"-d", "PDF", "-o", "raw", "-s"}));
   EXPECT_EQ(spooler_arguments({Kind::DefaultQueue, ""}),
             (std::vector<std::string>{"-o", "raw", "-s"}));
+  EXPECT_EQ(spooler_arguments({Kind::TextQueue, "PDF"}), (std::vector<std::string>{"-d", "PDF", "-s"}));
+  EXPECT_EQ(spooler_arguments({Kind::TextQueue, ""}), (std::vector<std::string>{"-s"}));
+}
+
+TEST(PrinterRouteTest, TextForTheSpoolerKeepsLineEndsAndSpellsTheCharacters) {
+  EXPECT_EQ(text_for_spooler("Title\r\n\r\xC9\xCD\xBB\n\r\xC4 \x82t\xE9"),
+            "Title\r\n\r\u2554\u2550\u2557\n\r\u2500 \u00E9t\u0398");
 }
 
 class SystemPrinterTest : public ::testing::Test {
@@ -110,6 +119,15 @@ TEST_F(SystemPrinterTest, AQueueJobGoesToTheSpoolerOnItsStandardInput) {
   EXPECT_EQ(read(dir / "args"), "-d\nPDF\n-o\nraw\n-s\n");
   EXPECT_EQ(read(dir / "data"), report_bytes());
 
+  // A text queue: the same report as UTF-8 text, without "-o raw".
+  const Settings text = Settings::parse("lpt1 = text:PDF\n");
+  SystemPrinter text_printer(&text, lp);
+  auto as_text = text_printer.start("LPT1");
+  as_text->write("\xC9\xCD\xBB\r\n\r");
+  EXPECT_TRUE(as_text->finish().printed());
+  EXPECT_EQ(read(dir / "args"), "-d\nPDF\n-s\n");
+  EXPECT_EQ(read(dir / "data"), "\u2554\u2550\u2557\r\n\r");
+
   // Without a setting: the default queue.
   auto plain = printer.start("LPT4");
   plain->write("abc");
@@ -128,6 +146,8 @@ TEST_F(SystemPrinterTest, ASpoolerThatRefusesTheJobIsHeard) {
       // lp says why, before reading anything: the writes meet a closed pipe.
       {"unknown queue", "echo 'lp: The printer or class does not exist.' >&2; exit 1",
        "The printer or class does not exist."},
+      {"the same, as CUPS says it", "echo 'lp: Error - The printer or class does not exist.' >&2; exit 1",
+       "The printer or class does not exist."},
       {"silent failure", "cat > /dev/null; exit 3", " ended with code 3"},
   };
   for (const Case& c : cases) {
@@ -138,7 +158,8 @@ TEST_F(SystemPrinterTest, ASpoolerThatRefusesTheJobIsHeard) {
     job->write(report_bytes());
     const PrintOutcome o = job->finish();
     EXPECT_EQ(o.result, PrintOutcome::Result::Refused);
-    EXPECT_NE(o.reason.find(c.reason), std::string::npos) << o.reason;
+    EXPECT_TRUE(o.reason.ends_with(c.reason)) << o.reason;
+    EXPECT_EQ(o.reason.find("Error"), std::string::npos) << o.reason;
     EXPECT_EQ(job->finish().reason, o.reason);  // finishing again changes nothing
   }
 }
