@@ -8,68 +8,11 @@
 # Performers adds a name and renames it.
 set -u
 
-BUILD=${CINETROVE_BUILD:?set CINETROVE_BUILD to the build directory}
-PROGRAM=$BUILD/cinetrove
-[ -x "$PROGRAM" ] || { echo "FAIL: $PROGRAM is not built"; exit 1; }
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-
-export LC_ALL=C.UTF-8
-SOCKET="cinetrove-codes-$$-$RANDOM"
-WORK=$(mktemp -d)
-CONF=$WORK/tmux.conf
-DATA=$WORK/data
-mkdir -p "$DATA" "$WORK/config/cinetrove"
-printf 'owner = E2ETEST\n' >"$WORK/config/cinetrove/settings"
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-
-cat >"$CONF" <<'EOF'
-set -g exit-empty off
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-EOF
-
-t() { tmux -L "$SOCKET" "$@"; }
-t -f "$CONF" start-server || { echo "FAIL: tmux server did not start"; exit 1; }
-
-SESSION=cinetrove
-screen() { t capture-pane -p -t "$SESSION" 2>/dev/null; }
-screen_e() { t capture-pane -e -p -t "$SESSION" 2>/dev/null; }
-row() { screen | sed -n "${1}p"; }
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen ---"
-  screen
-  echo "--------------"
-  if [ -s "$WORK/stderr" ]; then
-    echo "--- what the program wrote to its error output ---"
-    tail -n 20 "$WORK/stderr"
-  fi
-  exit 1
-}
-
-wait_for() {
-  local what=$1
-  shift
-  local i
-  for ((i = 0; i < 250; i++)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "$what"
-}
-
-# at ROW COL TEXT: the row reads TEXT from that column on.
-at() {
-  local line
-  line=$(row "$1")
-  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
-}
-screen_says() { screen | grep -qF -- "$1"; }
-exit_status() { screen | sed -n 's/^cinetrove exited with \(.*\)$/\1/p'; }
-pane_ended() { [ -n "$(exit_status)" ]; }
-keys() { t send-keys -t "$SESSION" "$@"; sleep 0.15; }
+. "$(dirname "$0")/lib/tmux.sh"
+require_built "$CINETROVE"
+start_private_tmux codes
+make_data_dir
+KEY_PAUSE=0.15
 
 # colours ROW COL: the foreground and background in force at that cell, as
 # tmux reports them ("93/46": bright yellow on cyan). capture-pane -e gives
@@ -119,20 +62,12 @@ expect_colours() {
   [ "$got" = "$3" ] || fail "$4: colours $got at row $1, column $2, expected $3"
 }
 
-start() {
-  t kill-session -t "$SESSION" 2>/dev/null
-  t new-session -d -s "$SESSION" -x 80 -y 25 -c "$DATA" \
-    "env TERM=tmux-256color XDG_CONFIG_HOME='$WORK/config' '$PROGRAM' 2>>'$WORK/stderr'; echo \"cinetrove exited with \$?\"; sleep 600" \
-    || fail "cannot start $PROGRAM"
-  wait_for "the main menu bar" screen_says "Utilities"
-}
-
 # The code form: its triangles over the row being edited (list columns 36
 # and 47 in CodeLU's window at row 5, column 35).
 form_on_row() { at "$1" 36 "►" && at "$1" 47 "◄"; }
 no_form() { ! screen_says "►"; }
 
-start
+start_cinetrove
 keys u
 keys Enter
 wait_for "the Utilities pull-down" screen_says "Film Categories"
@@ -182,7 +117,7 @@ at 6 37 "Action    " && at 7 37 "Comedy    " && at 8 37 "Drama     " && at 9 37 
 
 # ---- Recording Sources: only type "S", under "  Source  "
 keys Escape
-wait_for "the Utilities pull-down again" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF 'Categories└'"
+wait_for "the Utilities pull-down again" screen_lacks 'Categories└'
 keys r
 keys Enter
 wait_for "the code form for a first source" form_on_row 6
@@ -196,7 +131,7 @@ screen_says "Action" && fail "a category is shown in the sources list"
 
 # ---- Performers: add a name, then rename it
 keys Escape
-wait_for "the Utilities pull-down again" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF 'Source  └'"
+wait_for "the Utilities pull-down again" screen_lacks 'Source  └'
 keys p
 keys Enter
 # The names list opens at the cursor (row 3, column 29): its first row is
@@ -219,7 +154,6 @@ expect_colours 5 31 "97/40" "the names list's bar"
 keys Escape
 keys Escape
 keys Escape
-wait_for "the program to end" pane_ended
-[ "$(exit_status)" = 0 ] || fail "exit status $(exit_status), expected 0"
+expect_exit 0
 
 echo "PASS: categories, sources and names are added, listed, refused and renamed"
