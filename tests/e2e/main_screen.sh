@@ -7,84 +7,13 @@
 # exit code 0 and "Quit" ending with exit code 1.
 set -u
 
-BUILD=${CINETROVE_BUILD:?set CINETROVE_BUILD to the build directory}
 SOURCE=${CINETROVE_SOURCE:?set CINETROVE_SOURCE to the source directory}
-PROGRAM=$BUILD/cinetrove
-SETUP=$BUILD/cinetrove-setup
-for p in "$PROGRAM" "$SETUP"; do
-  [ -x "$p" ] || { echo "FAIL: $p is not built"; exit 1; }
-done
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-
-export LC_ALL=C.UTF-8
-SOCKET="cinetrove-main-$$-$RANDOM"
-WORK=$(mktemp -d)
-DATA=$WORK/data
-EXITFILE=$WORK/exit
-mkdir -p "$DATA" "$WORK/config/cinetrove"
-printf 'owner = E2ETEST\n' >"$WORK/config/cinetrove/settings"
-export XDG_CONFIG_HOME=$WORK/config
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-
-"$SETUP" "$SOURCE/delivered" "$DATA" >/dev/null || { echo "FAIL: the setup step failed"; exit 1; }
-
-cat >"$WORK/tmux.conf" <<'EOF'
-set -g exit-empty off
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-EOF
-t() { tmux -L "$SOCKET" "$@"; }
-t -f "$WORK/tmux.conf" start-server || { echo "FAIL: tmux server did not start"; exit 1; }
-
-SESSION=cinetrove
-screen() { t capture-pane -p -t "$SESSION" 2>/dev/null; }
-row() { screen | sed -n "${1}p"; }
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen ---"
-  screen
-  echo "--------------"
-  exit 1
-}
-
-# Polls until the check holds (at most 10 s).
-wait_for() {
-  local what=$1
-  shift
-  local i
-  for ((i = 0; i < 500; i++)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "$what"
-}
-
-# at ROW COL TEXT: the screen shows TEXT from that column of that row
-# (columns count characters, from 1).
-at() {
-  local line
-  line=$(row "$1")
-  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
-}
-not_at() { ! at "$@"; }
-keys() { t send-keys -t "$SESSION" "$@"; }
-exited() { [ -s "$EXITFILE" ]; }
-
-start() {
-  rm -f "$EXITFILE"
-  t kill-session -t "$SESSION" 2>/dev/null
-  t new-session -d -s "$SESSION" -x 80 -y 25 -c "$DATA" \
-    "env TERM=tmux-256color sh -c '\"$PROGRAM\"; echo EXIT=\$? > \"$EXITFILE\"'; sleep 600" \
-    || fail "cannot start $PROGRAM"
-  wait_for "the main menu bar" at 2 54 "Utilities"
-}
-
-expect_exit() {
-  wait_for "the program to end" exited
-  [ "$(cat "$EXITFILE")" = "EXIT=$1" ] || fail "exit status $(cat "$EXITFILE"), expected EXIT=$1"
-}
+. "$(dirname "$0")/lib/tmux.sh"
+require_built "$CINETROVE" "$SETUP"
+start_private_tmux main
+make_data_dir
+run_setup
+WAIT_TRIES=500  # at most 10 s
 
 # The first text line of a delivered help page (PROC LABEL), as the help
 # area shows it on row 23.
@@ -109,7 +38,7 @@ help_area_shows() {
 }
 
 # ---- the main screen as it comes up
-start
+start_cinetrove
 at 1 30 "Cinetrove   version 2.5" || fail "the title is not at column 30 of row 1"
 at 1 1 "┌" || fail "the bar box does not begin at row 1, column 1"
 at 3 1 "└" || fail "the bar box does not end on row 3"
@@ -184,7 +113,7 @@ keys Escape
 expect_exit 0
 
 # ---- Quit ends it with exit code 1
-start
+start_cinetrove
 keys End
 keys Enter
 wait_for "the Quit pull-down" quit_open
