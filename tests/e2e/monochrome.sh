@@ -7,70 +7,15 @@
 # highlighted item looks different from the others. Esc leaves with 0.
 set -u
 
-BUILD=${CINETROVE_BUILD:?set CINETROVE_BUILD to the build directory}
 SOURCE=${CINETROVE_SOURCE:?set CINETROVE_SOURCE to the source directory}
-PROGRAM=$BUILD/cinetrove
-SETUP=$BUILD/cinetrove-setup
-for p in "$PROGRAM" "$SETUP"; do
-  [ -x "$p" ] || { echo "FAIL: $p is not built"; exit 1; }
-done
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+. "$(dirname "$0")/lib/tmux.sh"
+require_built "$CINETROVE" "$SETUP"
 infocmp xterm-mono >/dev/null 2>&1 || { echo "FAIL: no terminfo entry for xterm-mono"; exit 1; }
-
-export LC_ALL=C.UTF-8
-SOCKET="cinetrove-mono-$$-$RANDOM"
-WORK=$(mktemp -d)
-DATA=$WORK/data
-EXITFILE=$WORK/exit
-mkdir -p "$DATA" "$WORK/config/cinetrove"
-printf 'owner = E2ETEST\n' >"$WORK/config/cinetrove/settings"
-export XDG_CONFIG_HOME=$WORK/config
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-
-"$SETUP" "$SOURCE/delivered" "$DATA" >/dev/null || { echo "FAIL: the setup step failed"; exit 1; }
-
-cat >"$WORK/tmux.conf" <<'EOF'
-set -g exit-empty off
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-EOF
-t() { tmux -L "$SOCKET" "$@"; }
-t -f "$WORK/tmux.conf" start-server || { echo "FAIL: tmux server did not start"; exit 1; }
-
-SESSION=cinetrove
-screen() { t capture-pane -p -t "$SESSION" 2>/dev/null; }
-screen_e() { t capture-pane -e -p -t "$SESSION" 2>/dev/null; }
-row() { screen | sed -n "${1}p"; }
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen ---"
-  screen
-  echo "--- with attributes ---"
-  screen_e | cat -v
-  echo "--------------"
-  exit 1
-}
-
-wait_for() {
-  local what=$1
-  shift
-  local i
-  for ((i = 0; i < 500; i++)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "$what"
-}
-
-at() {
-  local line
-  line=$(row "$1")
-  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
-}
-keys() { t send-keys -t "$SESSION" "$@"; }
-exited() { [ -s "$EXITFILE" ]; }
+start_private_tmux mono
+make_data_dir
+run_setup
+WAIT_TRIES=500
+FAIL_WITH_ATTRIBUTES=1
 
 # attrs ROW COL: the video attributes in force at that cell, as tmux keeps
 # them: "b" bold, "r" reverse, "k" blink, in that order ("" for none).
@@ -134,12 +79,8 @@ no_colours() {
   fi
 }
 
-rm -f "$EXITFILE"
-t new-session -d -s "$SESSION" -x 80 -y 25 -c "$DATA" \
-  "env TERM=xterm-mono sh -c '\"$PROGRAM\"; echo EXIT=\$? > \"$EXITFILE\"'; sleep 600" \
-  || fail "cannot start $PROGRAM"
-wait_for "the main menu bar" at 2 54 "Utilities"
-wait_for "the help area" sh -c "[ -n \"\$(tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | sed -n 23p)\" ]"
+start_cinetrove xterm-mono
+wait_for "the help area" row_has_text 23
 
 # ---- the main screen, legible without colours
 at 1 30 "Cinetrove   version 2.5" || fail "the title is not shown"
@@ -175,9 +116,8 @@ wait_for "the pull-down again" at 22 24 "to select then"
 
 # ---- Esc, Esc: the program ends normally
 keys Escape
-wait_for "the bar again" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | sed -n 4p | grep -qF 'Film Categories'"
+wait_for "the bar again" row_lacks 4 'Film Categories'
 keys Escape
-wait_for "the program to end" exited
-[ "$(cat "$EXITFILE")" = "EXIT=0" ] || fail "exit status $(cat "$EXITFILE"), expected EXIT=0"
+expect_exit 0
 
 echo "PASS: without colours the program shows no colour and stays legible through reverse and bold"
