@@ -13,19 +13,13 @@
 # back; a missing program gives the screen back at once.
 set -u
 
-BUILD=${CINETROVE_BUILD:?set CINETROVE_BUILD to the build directory}
+. "$(dirname "$0")/lib/tmux.sh"
 PROGRAM=$BUILD/page
 RUNNER=$BUILD/run_page_main
-for p in "$PROGRAM" "$RUNNER"; do
-  [ -x "$p" ] || { echo "FAIL: $p is not built"; exit 1; }
-done
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-
-export LC_ALL=C.UTF-8
-SOCKET="cinetrove-page-$$-$RANDOM"
-WORK=$(mktemp -d)
-EXITFILE=$WORK/exit
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+require_built "$PROGRAM" "$RUNNER"
+start_private_tmux page
+SESSION=page
+WAIT_TRIES=500
 
 # ---- the report: a title line, then three pages of the title list
 CR=$'\r'
@@ -65,55 +59,10 @@ make_report() {
 }
 make_report >"$WORK/#CON#.\$\$\$"
 
-cat >"$WORK/tmux.conf" <<'CONF'
-set -g exit-empty off
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-CONF
-t() { tmux -L "$SOCKET" "$@"; }
-t -f "$WORK/tmux.conf" start-server || { echo "FAIL: tmux server did not start"; exit 1; }
-
-SESSION=page
-screen() { t capture-pane -p -t "$SESSION" 2>/dev/null; }
-row() { screen | sed -n "${1}p"; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen ---"
-  screen
-  echo "--------------"
-  exit 1
-}
-wait_for() {
-  local what=$1
-  shift
-  local i
-  for ((i = 0; i < 500; i++)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "$what"
-}
-at() {
-  local line
-  line=$(row "$1")
-  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
-}
-row_has() { row "$1" | grep -qF -- "$2"; }
-status_has() { row_has 25 "$1"; }
-keys() { t send-keys -t "$SESSION" "$@"; }
-exited() { [ -s "$EXITFILE" ]; }
-expect_exit() {
-  wait_for "the page program to end" exited
-  [ "$(cat "$EXITFILE")" = "EXIT=$1" ] || fail "exit status $(cat "$EXITFILE"), expected EXIT=$1"
-}
+status_has() { row_says 25 "$1"; }
 start() {
-  rm -f "$EXITFILE"
-  t kill-session -t "$SESSION" 2>/dev/null
   # The name is passed as one argument, as Cinetrove passes it.
-  t new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
-    "env TERM=tmux-256color \"$PROGRAM\" '$1'; echo EXIT=\$? > \"$EXITFILE\"; sleep 600" \
-    || fail "cannot start $PROGRAM"
+  start_pane "$WORK" "env TERM=tmux-256color \"$PROGRAM\" '$1'"
 }
 
 # ---- the first page
@@ -130,7 +79,7 @@ at 9 6 "Film number 1" || fail "the first film is not on row 9"
 at 9 61 "0001    00001" || fail "the tape and counter of the first film"
 at 10 6 "Episode 1" || fail "the episode line is not right below the title"
 at 11 6 "─────" || fail "the rule is not on row 11"
-row_has 12 "Film number" && fail "the blank line after the rule is missing"
+row_says 12 "Film number" && fail "the blank line after the rule is missing"
 at 13 6 "Film number 2" || fail "the second film does not follow the blank line"
 status_has '#CON#.$$$' || fail "the status line does not name the file"
 status_has "Page 1 of 4" || fail "the status line does not read Page 1 of 4"
@@ -165,7 +114,7 @@ wait_for "the search prompt" status_has "Search for:"
 keys needle Enter
 # Already on the screen: the view stays, and the match is marked in its
 # own colours (an attribute change right before it).
-marked() { t capture-pane -e -p -t "$SESSION" | sed -n "${1}p" | grep -q $'\e\\[[0-9;]*m'"$2"; }
+marked() { row_e "$1" | grep -q $'\e\\[[0-9;]*m'"$2"; }
 wait_for "the first needle marked" marked 17 "Needle"
 status_has "Line 1 of" || fail "the view moved for a match already shown"
 keys n
@@ -185,26 +134,23 @@ wait_for "the prompt closed by Esc" status_has "Page 1 of 4"
 
 # ---- Esc leaves
 keys Escape
-expect_exit 0
+expect_exit 0 "the page program to end"
 
 # ---- a file that cannot be read
 start 'missing.txt'
-wait_for "the message for a missing file" row_has 11 "Cannot show missing.txt"
+wait_for "the message for a missing file" row_says 11 "Cannot show missing.txt"
 keys Enter
-expect_exit 2
+expect_exit 2 "the page program to end"
 
 # ---- run through RUNDOSPROG
 RESULT=$WORK/result
 mkdir -p "$WORK/data"
 run_from_system() {
-  rm -f "$EXITFILE" "$RESULT"
-  t kill-session -t "$SESSION" 2>/dev/null
-  t new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
-    "env TERM=tmux-256color \"$RUNNER\" \"$WORK/data\" \"$RESULT\" '$1'; echo EXIT=\$? > \"$EXITFILE\"; sleep 600" \
-    || fail "cannot start $RUNNER"
-  wait_for "the screen before the other program" row_has 10 "before the other program"
+  rm -f "$RESULT"
+  start_pane "$WORK" "env TERM=tmux-256color \"$RUNNER\" \"$WORK/data\" \"$RESULT\" '$1'"
+  wait_for "the screen before the other program" row_says 10 "before the other program"
 }
-whole_screen() { t capture-pane -e -p -t "$SESSION" 2>/dev/null; }
+whole_screen() { screen_e; }
 same_as_before() { [ "$(whole_screen)" = "$BEFORE" ]; }
 result_is() {
   wait_for "the result of the run" test -s "$RESULT"
@@ -221,7 +167,7 @@ keys Escape
 wait_for "the screen given back exactly after the page program" same_as_before
 keys Enter
 result_is "started=1 title=Second film"
-expect_exit 0
+expect_exit 0 "the page program to end"
 
 run_from_system 'NOPAGE #CON#.$$$'
 BEFORE=$(whole_screen)
@@ -230,6 +176,6 @@ sleep 0.3
 wait_for "the screen given back after a missing program" same_as_before
 keys Enter
 result_is "started=0 title=Second film"
-expect_exit 0
+expect_exit 0 "the page program to end"
 
 echo "PASS: page program shows the report's boxes and pages, pages, searches and ends with Esc; run through RUNDOSPROG it gets the terminal and gives it back"
