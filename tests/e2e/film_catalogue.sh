@@ -11,80 +11,17 @@
 # under the same filter at the same film; F6 lists every film again.
 set -u
 
-BUILD=${CINETROVE_BUILD:?set CINETROVE_BUILD to the build directory}
 SOURCE=${CINETROVE_SOURCE:?set CINETROVE_SOURCE to the source directory}
-PROGRAM=$BUILD/cinetrove
-SETUP=$BUILD/cinetrove-setup
-SEED=$BUILD/film_seed_main
-for p in "$PROGRAM" "$SETUP" "$SEED"; do
-  [ -x "$p" ] || { echo "FAIL: $p is not built"; exit 1; }
-done
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-
-export LC_ALL=C.UTF-8
-SOCKET="cinetrove-catalogue-$$-$RANDOM"
-WORK=$(mktemp -d)
-CONF=$WORK/tmux.conf
-DATA=$WORK/data
-mkdir -p "$DATA" "$WORK/config/cinetrove"
-printf 'owner = E2ETEST\n' >"$WORK/config/cinetrove/settings"
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-
-XDG_CONFIG_HOME="$WORK/config" "$SETUP" "$SOURCE/delivered" "$DATA" >/dev/null \
-  || { echo "FAIL: the setup step did not prepare $DATA"; exit 1; }
-XDG_CONFIG_HOME="$WORK/config" "$SEED" "$DATA" \
-  || { echo "FAIL: the catalogue could not be seeded in $DATA"; exit 1; }
-
-cat >"$CONF" <<'CONF'
-set -g exit-empty off
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-CONF
-
-t() { tmux -L "$SOCKET" "$@"; }
-t -f "$CONF" start-server || { echo "FAIL: tmux server did not start"; exit 1; }
-
-SESSION=cinetrove
-screen() { t capture-pane -p -t "$SESSION" 2>/dev/null; }
-row() { screen | sed -n "${1}p"; }
-
+. "$(dirname "$0")/lib/tmux.sh"
 STEP="start"
-fail() {
-  echo "FAIL ($STEP): $*"
-  echo "--- screen ---"
-  screen
-  echo "--------------"
-  if [ -s "$WORK/stderr" ]; then
-    echo "--- what the program wrote to its error output ---"
-    tail -n 20 "$WORK/stderr"
-  fi
-  exit 1
-}
+SEED=$BUILD/film_seed_main
+require_built "$CINETROVE" "$SETUP" "$SEED"
+start_private_tmux catalogue
+make_data_dir
+run_setup
+"$SEED" "$DATA" || fail "the catalogue could not be seeded in $DATA"
+KEY_PAUSE=0.12
 
-wait_for() {
-  local what=$1
-  shift
-  local i
-  for ((i = 0; i < 250; i++)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "$what"
-}
-
-# at ROW COL TEXT: the row reads TEXT from that column on.
-at() {
-  local line
-  line=$(row "$1")
-  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
-}
-screen_says() { screen | grep -qF -- "$1"; }
-screen_lacks() { ! screen_says "$1"; }
-exit_status() { screen | sed -n 's/^cinetrove exited with \(.*\)$/\1/p'; }
-pane_ended() { [ -n "$(exit_status)" ]; }
-keys() { t send-keys -t "$SESSION" "$@"; sleep 0.12; }
-typed() { t send-keys -t "$SESSION" -l "$1"; sleep 0.12; }
 field() {
   [ -n "$1" ] && typed "$1"
   keys Enter
@@ -114,15 +51,7 @@ tape_rows() {
   done
 }
 
-start() {
-  t kill-session -t "$SESSION" 2>/dev/null
-  t new-session -d -s "$SESSION" -x 80 -y 25 -c "$DATA" \
-    "env TERM=tmux-256color XDG_CONFIG_HOME='$WORK/config' '$PROGRAM' 2>>'$WORK/stderr'; echo \"cinetrove exited with \$?\"; sleep 600" \
-    || fail "cannot start $PROGRAM"
-  wait_for "the main menu bar" screen_says "Utilities"
-}
-
-start
+start_cinetrove
 
 # ---- Films: the titles in order, the panel of the first
 STEP="film table"
@@ -177,7 +106,7 @@ keys F5
 wait_for "the search box" search_box
 typed "Ingrid Bergman"
 keys Enter
-wait_for "the box to close" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF 'List of Names'"
+wait_for "the box to close" screen_lacks 'List of Names'
 wait_for "the narrowed list" tape_table
 [ "$(tape_rows | tr '\n' '|')" = "   3 00100|  12 00345|" ] \
   || fail "the list is not narrowed to Ingrid Bergman's films: $(tape_rows | tr '\n' '|')"
@@ -188,7 +117,7 @@ typed "Gr"
 keys F5
 wait_for "the list of names" names_list
 keys Enter                                # Grace Kelly, picked: the search is done
-wait_for "the box to close" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF 'List of Names'"
+wait_for "the box to close" screen_lacks 'List of Names'
 wait_for "the list narrowed to Grace Kelly" tape_row 1 "  20 00200"
 [ "$(tape_rows | tr '\n' '|')" = "  20 00200|" ] \
   || fail "the list is not narrowed to Grace Kelly's film: $(tape_rows | tr '\n' '|')"
@@ -210,9 +139,8 @@ film_row 1 "Casablanca" || fail "F6 does not start from the first title"
 # ---- Esc to the menu, Esc out of the program
 STEP="leave"
 keys Escape
-wait_for "the main menu" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF 'Tape Number:'"
+wait_for "the main menu" screen_lacks 'Tape Number:'
 keys Escape
-wait_for "the program to end" pane_ended
-[ "$(exit_status)" = 0 ] || fail "exit status $(exit_status), expected 0"
+expect_exit 0
 
 echo "PASS: the film and tape lists browse, hand over, search and clear the search"

@@ -10,77 +10,15 @@
 # opened again shows its stored notes.
 set -u
 
-BUILD=${CINETROVE_BUILD:?set CINETROVE_BUILD to the build directory}
 SOURCE=${CINETROVE_SOURCE:?set CINETROVE_SOURCE to the source directory}
-PROGRAM=$BUILD/cinetrove
-SETUP=$BUILD/cinetrove-setup
-[ -x "$PROGRAM" ] || { echo "FAIL: $PROGRAM is not built"; exit 1; }
-[ -x "$SETUP" ] || { echo "FAIL: $SETUP is not built"; exit 1; }
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-
-export LC_ALL=C.UTF-8
-SOCKET="cinetrove-films-$$-$RANDOM"
-WORK=$(mktemp -d)
-CONF=$WORK/tmux.conf
-DATA=$WORK/data
-mkdir -p "$DATA" "$WORK/config/cinetrove"
-printf 'owner = E2ETEST\n' >"$WORK/config/cinetrove/settings"
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-
-XDG_CONFIG_HOME="$WORK/config" "$SETUP" "$SOURCE/delivered" "$DATA" >/dev/null \
-  || { echo "FAIL: the setup step did not prepare $DATA"; exit 1; }
-
-cat >"$CONF" <<'CONF'
-set -g exit-empty off
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-CONF
-
-t() { tmux -L "$SOCKET" "$@"; }
-t -f "$CONF" start-server || { echo "FAIL: tmux server did not start"; exit 1; }
-
-SESSION=cinetrove
-screen() { t capture-pane -p -t "$SESSION" 2>/dev/null; }
-row() { screen | sed -n "${1}p"; }
-
+. "$(dirname "$0")/lib/tmux.sh"
 STEP="start"
-fail() {
-  echo "FAIL ($STEP): $*"
-  echo "--- screen ---"
-  screen
-  echo "--------------"
-  if [ -s "$WORK/stderr" ]; then
-    echo "--- what the program wrote to its error output ---"
-    tail -n 20 "$WORK/stderr"
-  fi
-  exit 1
-}
+require_built "$CINETROVE" "$SETUP"
+start_private_tmux films
+make_data_dir
+run_setup
+KEY_PAUSE=0.12
 
-wait_for() {
-  local what=$1
-  shift
-  local i
-  for ((i = 0; i < 250; i++)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "$what"
-}
-
-# at ROW COL TEXT: the row reads TEXT from that column on.
-at() {
-  local line
-  line=$(row "$1")
-  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
-}
-not_at() { ! at "$@"; }
-screen_says() { screen | grep -qF -- "$1"; }
-screen_lacks() { ! screen_says "$1"; }
-exit_status() { screen | sed -n 's/^cinetrove exited with \(.*\)$/\1/p'; }
-pane_ended() { [ -n "$(exit_status)" ]; }
-keys() { t send-keys -t "$SESSION" "$@"; sleep 0.12; }
-typed() { t send-keys -t "$SESSION" -l "$1"; sleep 0.12; }
 enters() {
   local i
   for ((i = 0; i < $1; i++)); do keys Enter; done
@@ -108,15 +46,7 @@ detail() { at "$1" "$2" "$3"; }
 # List rows: screen rows 4 to 20, titles from column 2.
 listed() { at "$1" 2 "$2"; }
 
-start() {
-  t kill-session -t "$SESSION" 2>/dev/null
-  t new-session -d -s "$SESSION" -x 80 -y 25 -c "$DATA" \
-    "env TERM=tmux-256color XDG_CONFIG_HOME='$WORK/config' '$PROGRAM' 2>>'$WORK/stderr'; echo \"cinetrove exited with \$?\"; sleep 600" \
-    || fail "cannot start $PROGRAM"
-  wait_for "the main menu bar" screen_says "Utilities"
-}
-
-start
+start_cinetrove
 
 # ---- Films from the main menu: the empty catalogue
 STEP="open the film table"
@@ -136,7 +66,7 @@ typed "western"
 keys Enter
 wait_for "the new category in the list" at 7 18 "Western   "
 keys Enter                       # picked
-wait_for "the category taken" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF '┌────────────┐'"
+wait_for "the category taken" screen_lacks '┌────────────┐'
 at 7 18 "Western   " || fail "the picked category is not shown in its field"
 field "1:59"
 field "6/15/95"                  # the source list opens
@@ -145,7 +75,7 @@ typed "cable"
 keys Enter
 wait_for "the new source" at 10 18 "Cable     "
 keys Enter
-wait_for "the source taken" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF '┌────────────┐'"
+wait_for "the source taken" screen_lacks '┌────────────┐'
 field "56"
 keys Right Enter                 # rating G
 sleep 0.1
@@ -208,7 +138,7 @@ typed "adventure"
 keys Enter
 wait_for "the new category under the bar" at 7 18 "Adventure "
 keys Enter
-wait_for "the category taken" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF '┌────────────┐'"
+wait_for "the category taken" screen_lacks '┌────────────┐'
 field "1:36"
 field "3/2/96"
 wait_for "the source list" code_list_below 9
@@ -254,7 +184,7 @@ typed "thriller"
 keys Enter
 wait_for "the new category under the bar" at 7 18 "Thriller  "
 keys Enter
-wait_for "the category taken" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF '┌────────────┐'"
+wait_for "the category taken" screen_lacks '┌────────────┐'
 field "2:08"
 field "10/31/97"
 wait_for "the source list" code_list_below 9
@@ -264,7 +194,7 @@ typed "HBO"
 keys Enter
 wait_for "the new source under the bar" at 10 18 "HBO       "
 keys Enter
-wait_for "the source taken" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF '┌────────────┐'"
+wait_for "the source taken" screen_lacks '┌────────────┐'
 field "58"
 keys End Enter                   # rating X
 sleep 0.1
@@ -352,9 +282,8 @@ listed 4 "Stagecoach" && listed 5 "The Searchers" && listed 6 "Vertigo" \
 # ---- leave: the table closes, the program ends normally
 STEP="leave"
 keys Escape
-wait_for "the main menu again" sh -c "! tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF 'Tape Number:'"
+wait_for "the main menu again" screen_lacks 'Tape Number:'
 keys Escape
-wait_for "the program to end" pane_ended
-[ "$(exit_status)" = 0 ] || fail "exit status $(exit_status), expected 0"
+expect_exit 0
 
 echo "PASS: three films entered through both pages, listed, copied and the copy deleted"
