@@ -8,75 +8,28 @@
 # reverse video instead.
 set -u
 
-BUILD=${CINETROVE_BUILD:?set CINETROVE_BUILD to the build directory}
+. "$(dirname "$0")/lib/tmux.sh"
 DEMO=$BUILD/terminal-demo
-[ -x "$DEMO" ] || { echo "FAIL: $DEMO is not built"; exit 1; }
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+require_built "$DEMO"
 
-export LC_ALL=C.UTF-8
 ESC=$'\033'
-SOCKET="cinetrove-keys-$$-$RANDOM"
-CONF=$(mktemp)
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -f "$CONF"' EXIT
-
-cat >"$CONF" <<'EOF'
-set -g exit-empty off
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-EOF
-
-t() { tmux -L "$SOCKET" "$@"; }
-
-t -f "$CONF" start-server || { echo "FAIL: tmux server did not start"; exit 1; }
+start_private_tmux keys
 # Extended keys (distinct Ctrl-Enter, Shift-Enter, Ctrl-Esc) exist from tmux 3.2.
 EXTENDED=0
 t set -g extended-keys on 2>/dev/null && EXTENDED=1
 
 SESSION=demo
-TERM_NAME=
 COUNT=0
-
-screen() { t capture-pane -p -t "$SESSION"; }
-screen_escapes() { t capture-pane -p -e -t "$SESSION"; }
-row() { screen | sed -n "${1}p"; }
-row_escapes() { screen_escapes | sed -n "${1}p"; }
-
-fail() {
-  echo "FAIL [TERM=$TERM_NAME]: $*"
-  echo "--- screen ---"
-  screen
-  echo "--------------"
-  exit 1
-}
-
-# Polls until `condition` (a command) succeeds; the bound only keeps a
-# broken program from hanging the test.
-wait_for() {
-  local what=$1
-  shift
-  local i
-  for ((i = 0; i < 250; i++)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "$what"
-}
 
 row_is() { [ "$(row "$1")" = "$2" ]; }
 rows_are() { [ "$(row "$1")" = "$2" ] && [ "$(row "$3")" = "$4" ]; }
-screen_says() { screen | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$1"; }
-# The program's exit status, as the shell around it reports it (tmux does
-# not always notice at once that a pane's process has ended).
-exit_status() { screen | sed -n 's/^terminal-demo exited with \(.*\)$/\1/p'; }
-pane_ended() { [ -n "$(exit_status)" ]; }
+# The screen's rows joined, runs of blanks as one: a text that wraps.
+screen_reads() { screen | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$1"; }
 
 start() {  # TERM, width, height
-  TERM_NAME=$1
+  STEP="TERM=$1"
   COUNT=0
-  t kill-session -t "$SESSION" 2>/dev/null
-  t new-session -d -s "$SESSION" -x "$2" -y "$3" \
-    "env TERM=$1 '$DEMO'; echo \"terminal-demo exited with \$?\"; sleep 600" || fail "cannot start $DEMO"
+  start_pane "$PWD" "env TERM=$1 '$DEMO'" "$2" "$3"
 }
 
 wait_demo() {
@@ -129,7 +82,7 @@ check_colours() {
   # PC colour order -> the terminal's SGR colour number.
   local -a sgr=(0 4 2 6 1 5 3 7)
   local swatches c code
-  swatches=$(row_escapes 5)
+  swatches=$(row_e 5)
   for c in $(seq 0 15); do
     if ((c < 8)); then code=$((30 + sgr[c])); else code=$((90 + sgr[c - 8])); fi
     if ((c == 7)); then
@@ -142,16 +95,16 @@ check_colours() {
     fi
   done
   local backgrounds
-  backgrounds=$(row_escapes 8)
+  backgrounds=$(row_e 8)
   for c in $(seq 1 7); do
     [[ $backgrounds == *"${ESC}[4${sgr[c]}m $c  "* ]] ||
       fail "background $c: not drawn with ESC[4${sgr[c]}m: $(printf '%q' "$backgrounds")"
   done
   local title
-  title=$(row_escapes 1)
+  title=$(row_e 1)
   [[ ${title%%Cinetrove*} == *"${ESC}[97m"* && ${title%%Cinetrove*} == *"${ESC}[44m"* ]] ||
     fail "title not bright white on blue: $(printf '%q' "$title")"
-  [[ $(row_escapes 13) == *"${ESC}[5m"* ]] || fail "no blink on row 13: $(printf '%q' "$(row_escapes 13)")"
+  [[ $(row_e 13) == *"${ESC}[5m"* ]] || fail "no blink on row 13: $(printf '%q' "$(row_e 13)")"
 }
 
 check_glyphs() {
@@ -168,11 +121,11 @@ check_resize() {
   key_row=$(row 20)
   count_row=$(row 21)
   t resize-window -t "$SESSION" -x 60 -y 20
-  wait_for "no message at 60x20" screen_says "$(too_small_message 60 20)"
+  wait_for "no message at 60x20" screen_reads "$(too_small_message 60 20)"
   # Keys typed while the grid cannot be seen are not taken.
   t send-keys -t "$SESSION" F5 x
   sleep 0.2
-  screen_says "$(too_small_message 60 20)" || fail "a key replaced the message"
+  screen_reads "$(too_small_message 60 20)" || fail "a key replaced the message"
   t resize-window -t "$SESSION" -x 80 -y 25
   wait_demo
   wait_for "grid not drawn again after enlarging" rows_are 20 "$key_row" 21 "$count_row"
@@ -194,7 +147,7 @@ check_corner() {
 check_hand_over() {
   COUNT=$((COUNT + 1))
   t send-keys -t "$SESSION" C-r
-  wait_for "the shell did not get the terminal" screen_says "Handed over to the shell. Press Enter to go back."
+  wait_for "the shell did not get the terminal" screen_reads "Handed over to the shell. Press Enter to go back."
   t send-keys -t "$SESSION" Enter
   wait_for "the grid did not come back after the shell" rows_are 20 "Key: 594" 21 "Keys read: $COUNT"
   wait_demo
@@ -211,10 +164,7 @@ check_restored() {
 
 check_exit() {
   t send-keys -t "$SESSION" Escape Escape
-  wait_for "Esc twice did not end the program" pane_ended
-  local status
-  status=$(exit_status)
-  [ "$status" = 0 ] || fail "exit status $status instead of 0"
+  expect_exit 0 "Esc twice did not end the program"
   check_restored
 }
 
@@ -245,7 +195,7 @@ check_exit
 
 # --- started in a terminal too small, then enlarged -------------------------
 start tmux-256color 60 20
-wait_for "no message when started at 60x20" screen_says "$(too_small_message 60 20)"
+wait_for "no message when started at 60x20" screen_reads "$(too_small_message 60 20)"
 t resize-window -t "$SESSION" -x 80 -y 25
 wait_demo
 check_glyphs
@@ -267,7 +217,7 @@ check_exit
 start xterm-mono 80 25
 wait_demo
 [ "$(row 2)" = "Colours: none (monochrome)" ] || fail "expected monochrome, found '$(row 2)'"
-title=$(row_escapes 1)
+title=$(row_e 1)
 [[ ${title%%Cinetrove*} =~ $'\033'\[([0-9]+\;)*7(\;[0-9]+)*m ]] ||
   fail "title on blue is not in reverse video: $(printf '%q' "$title")"
 [[ ${title%%Cinetrove*} =~ $'\033'\[([0-9]+\;)*1(\;[0-9]+)*m ]] ||
@@ -286,8 +236,7 @@ wait_demo
 demo_pid=$(pgrep -P "$(t display -p -t "$SESSION" '#{pane_pid}')")
 [ -n "$demo_pid" ] || fail "cannot find the program's process"
 kill -TERM "$demo_pid"
-wait_for "SIGTERM did not end the program" pane_ended
-[ "$(exit_status)" = 143 ] || fail "exit status $(exit_status) after SIGTERM instead of 143"
+expect_exit 143 "SIGTERM did not end the program"
 check_restored
 
 echo "PASS: terminal keys, colours, glyphs, resizing, hand-over and restore"
