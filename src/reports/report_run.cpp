@@ -164,7 +164,9 @@ ReportRun::Produced ReportRun::produce() {
   // The heading field holds the same centred MEM.HEADING on every page.
   PageFrame frame{layout_.page_heading(rt_), layout_.page_length, layout_.page_footer};
   if (MEM.DEVICE.view().front() != '+') {
-    MEM.DEVICE = "+" + MEM.DEVICE.str();
+    std::string plus(1, '+');
+    plus += MEM.DEVICE.view();
+    MEM.DEVICE = plus;
     plus_added_ = true;
   }
   main_.emplace(out_, MEM.DEVICE, MEM.PAGE, MEM.LINE, std::move(frame));
