@@ -85,7 +85,7 @@ struct Bench {
       F.COUNTER_NUM = buf;
       std::snprintf(buf, sizeof buf, "Film title %06d of the catalogue", (n * 31) % kFilms);
       F.MAIN_TITLE = buf;
-      if (n % 3 == 0) F.EPISODE_TITL = "Part " + std::to_string(n % 7 + 1);
+      if (n % 3 == 0) F.EPISODE_TITL = "Episode " + std::to_string(n % 7 + 1);
       F.CATAGORY = kCategories[n % 7];
       F.MPB_RATING = n % 2 ? "PG" : "R";
       F.RECORD_DATE = " 6/15/95";

@@ -57,7 +57,7 @@ void make(cinetrove::data::FlmRecord& f, int i) {
   std::snprintf(buf, sizeof buf, "%05d", (i * 377) % 9000);
   f.COUNTER_NUM = buf;
   f.MAIN_TITLE = kTitles[i];
-  if (i % 3 != 0) f.EPISODE_TITL = "Part " + std::to_string(i % 4 + 1);
+  if (i % 3 != 0) f.EPISODE_TITL = "Episode " + std::to_string(i % 4 + 1);
   f.CATAGORY = kCategories[i % 6];
   f.MPB_RATING = kRatings[i % 5];
   if (i % 4 != 3) {

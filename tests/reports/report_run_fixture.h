@@ -205,7 +205,7 @@ class ReportRunFixture : public RuntimeFixture {
       std::snprintf(title, sizeof title, "Film %02d", i);
       std::snprintf(tape, sizeof tape, "%04d", i);
       std::snprintf(counter, sizeof counter, "%05d", i * 10);
-      out.push_back({.title = title, .episode = "Part " + std::to_string(i), .tape = tape,
+      out.push_back({.title = title, .episode = "Episode " + std::to_string(i), .tape = tape,
                      .counter = counter});
     }
     return out;
