@@ -168,7 +168,8 @@ struct Bench {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string chunk(64 * 1024, 'x');
     for (long long left = bytes; left > 0;) {
-      const auto w = static_cast<std::size_t>(std::min<long long>(left, static_cast<long long>(chunk.size())));
+      const auto w =
+          static_cast<std::size_t>(std::min<long long>(left, static_cast<long long>(chunk.size())));
       if (::write(fd, chunk.data(), w) < 0) break;
       left -= static_cast<long long>(w);
     }
@@ -183,7 +184,8 @@ struct Bench {
 
 int main(int argc, char** argv) {
   if (argc > 1) kFilms = std::max(1, std::atoi(argv[1]));
-  auto dir = std::filesystem::temp_directory_path() / ("cinetrove-bench-reports-" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("cinetrove-bench-reports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     Bench b(dir);
@@ -191,7 +193,8 @@ int main(int argc, char** argv) {
     b.fill();
     std::printf("reports over %d films (filled in %.1f s), %d rounds, best of each\n", kFilms,
                 seconds_since(t_fill), kRounds);
-    std::printf("%-18s %-5s %12s %10s %10s %7s\n", "report", "order", "bytes", "report s", "bare s", "ratio");
+    std::printf("%-18s %-5s %12s %10s %10s %7s\n", "report", "order", "bytes", "report s", "bare s",
+                "ratio");
     struct Report {
       const char* name;
       std::function<void(Runtime&)> proc;
@@ -209,8 +212,8 @@ int main(int argc, char** argv) {
           bytes = static_cast<long long>(std::filesystem::file_size(dir / "bench.txt"));
           best_bare = std::min(best_bare, b.bare(order, bytes));
         }
-        std::printf("%-18s %-5s %12lld %10.3f %10.3f %6.2fx\n", r.name, std::string(order).c_str(), bytes,
-                    best_report, best_bare, best_report / best_bare);
+        std::printf("%-18s %-5s %12lld %10.3f %10.3f %6.2fx\n", r.name, std::string(order).c_str(),
+                    bytes, best_report, best_bare, best_report / best_bare);
         std::fflush(stdout);
       }
     }

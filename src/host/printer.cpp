@@ -230,8 +230,9 @@ class SpoolerJob final : public PrintJob {
     PrintOutcome o;
     if (pid_ < 0) {
       o.result = PrintOutcome::Result::Refused;
-      o.reason = spawn_error_ == ENOENT ? "no print spooler (" + spooler_ + ") is installed"
-                                        : "cannot start " + spooler_ + ": " + errno_text(spawn_error_);
+      o.reason = spawn_error_ == ENOENT
+                     ? "no print spooler (" + spooler_ + ") is installed"
+                     : "cannot start " + spooler_ + ": " + errno_text(spawn_error_);
     } else {
       out_.flush();
       const int write_error = out_.error();
@@ -244,7 +245,8 @@ class SpoolerJob final : public PrintJob {
       const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       if (code != 0) {
         o.result = PrintOutcome::Result::Refused;
-        o.reason = messages.empty() ? spooler_ + " ended with code " + std::to_string(code) : messages;
+        o.reason =
+            messages.empty() ? spooler_ + " ended with code " + std::to_string(code) : messages;
       } else if (write_error != 0) {
         o.result = PrintOutcome::Result::Incomplete;
         o.reason = spooler_ + ": " + errno_text(write_error);

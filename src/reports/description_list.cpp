@@ -21,7 +21,10 @@ bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 Block title(Runtime& rt) {
   const host::DateTime now = rt.screen.clock().now();
   return {
-      Line(77).at(4, date_text(now)).at(29, "Cinetrove   version 2.5").at(71, time_of_day_text(now)),
+      Line(77)
+          .at(4, date_text(now))
+          .at(29, "Cinetrove   version 2.5")
+          .at(71, time_of_day_text(now)),
       "",
       Line(74).at(10, centred(rt.MEM.HEADING.view(), 65)),
       "",
@@ -41,7 +44,10 @@ Block page_footer(int page) { return {footer_line(42, page)}; }
 Block detail(const data::FlmRecord& F) {
   auto v = [](const data::Str& s) { return s.view(); };
   return {
-      Line(72).field(5, 4, v(F.TAPE_NUMBER)).field(14, 5, v(F.COUNTER_NUM)).field(23, 50, v(F.MAIN_TITLE)),
+      Line(72)
+          .field(5, 4, v(F.TAPE_NUMBER))
+          .field(14, 5, v(F.COUNTER_NUM))
+          .field(23, 50, v(F.MAIN_TITLE)),
       Line(72).field(23, 50, v(F.EPISODE_TITL)),
       Line(72)
           .at(15, "Rating:")
@@ -58,7 +64,11 @@ Block detail(const data::FlmRecord& F) {
           .field(23, 8, host::picture_show("D1", v(F.RECORD_DATE)))
           .at(53, "Record Source:")
           .field(68, 10, v(F.RECORD_SOURC)),
-      Line(77).at(14, "Writers:").field(23, 20, v(F.WRITER_1)).at(48, "Producer:").field(58, 20, v(F.PRODUCER)),
+      Line(77)
+          .at(14, "Writers:")
+          .field(23, 20, v(F.WRITER_1))
+          .at(48, "Producer:")
+          .field(58, 20, v(F.PRODUCER)),
       Line(77).field(23, 20, v(F.WRITER_2)).at(48, "Director:").field(58, 20, v(F.DIRECTOR)),
       Line(77).at(38, "Production Company:").field(58, 20, v(F.PROD_COMPANY)),
       "",

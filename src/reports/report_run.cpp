@@ -218,12 +218,13 @@ ReportRun::Produced ReportRun::view_and_redirect() {
   // The screen file becomes the file named; a name in use (or one that
   // cannot be used) leaves both files as they are.
   const std::string name(MEM.DEVICE.trimmed());
-  const host::Status st = name.empty() ? host::Status{host::err::kOther, "no name"}
-                                       : host::disk::rename_no_replace(
-                                             temp_path, host::output_path(dir, name));
+  const host::Status st =
+      name.empty() ? host::Status{host::err::kOther, "no name"}
+                   : host::disk::rename_no_replace(temp_path, host::output_path(dir, name));
   if (!st.good()) {
-    std::string text = name.empty() ? "Not saved: no file name given; the report is still in " + temp_
-                                    : "Not saved as " + name + ": the report is still in " + temp_;
+    std::string text = name.empty()
+                           ? "Not saved: no file name given; the report is still in " + temp_
+                           : "Not saved as " + name + ": the report is still in " + temp_;
     if (text.size() > kMessageWidth) text = "Not saved as " + name + "; still in " + temp_;
     tell(text);
   }

@@ -120,8 +120,8 @@ std::string time_of_day_text(const host::DateTime& now) {
   return buf;
 }
 
-Report::Report(Destinations& destinations, data::Str device, std::int16_t& page,
-               std::int16_t& line, std::optional<PageFrame> frame)
+Report::Report(Destinations& destinations, data::Str device, std::int16_t& page, std::int16_t& line,
+               std::optional<PageFrame> frame)
     : destinations_(destinations),
       device_(device),
       page_(page),

@@ -110,8 +110,8 @@ class Destinations {
 // The page frame of a main report.
 struct PageFrame {
   Block heading;
-  int length = 0;                          // body lines a page
-  std::function<Block(int page)> footer;   // the filled footer of a page
+  int length = 0;                         // body lines a page
+  std::function<Block(int page)> footer;  // the filled footer of a page
 };
 
 class Report {

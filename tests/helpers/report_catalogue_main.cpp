@@ -34,19 +34,30 @@ std::string program_dir() {
 }
 
 const char* const kTitles[] = {
-    "Casablanca",          "The Third Man",         "Metropolis",
-    "Brazil",              "Vertigo",               "A Night at the Opera",
-    "The Adventures of Robin Hood", "The Adventures of Alice in Wonderland",
-    "Star Trek",           "Doctor Who",            "Zardoz",
-    "North by Northwest",  "Some Like It Hot",      "Rear Window",
-    "The Maltese Falcon",  "It Happened One Night",
+    "Casablanca",
+    "The Third Man",
+    "Metropolis",
+    "Brazil",
+    "Vertigo",
+    "A Night at the Opera",
+    "The Adventures of Robin Hood",
+    "The Adventures of Alice in Wonderland",
+    "Star Trek",
+    "Doctor Who",
+    "Zardoz",
+    "North by Northwest",
+    "Some Like It Hot",
+    "Rear Window",
+    "The Maltese Falcon",
+    "It Happened One Night",
 };
 const char* const kCategories[] = {"Drama", "Mystery", "", "Comedy", "SciFi", "Western"};
 const char* const kRatings[] = {"G", "PG", "PG-13", "R", ""};
 const char* const kSources[] = {"HBO", "PBS", "", "Showtime"};
-const char* const kPeople[] = {"Humphrey Bogart", "Ingrid Bergman", "Orson Welles", "Joseph Cotten",
-                               "Alida Valli",     "Cary Grant",     "Grace Kelly",  "James Stewart",
-                               "Kim Novak",       "Groucho Marx",   "Errol Flynn",  "Olivia de Havilland",
+const char* const kPeople[] = {"Humphrey Bogart", "Ingrid Bergman", "Orson Welles",
+                               "Joseph Cotten",   "Alida Valli",    "Cary Grant",
+                               "Grace Kelly",     "James Stewart",  "Kim Novak",
+                               "Groucho Marx",    "Errol Flynn",    "Olivia de Havilland",
                                "Claude Rains",    "Peter Lorre",    "Sydney Greenstreet"};
 
 void make(cinetrove::data::FlmRecord& f, int i) {
@@ -69,10 +80,10 @@ void make(cinetrove::data::FlmRecord& f, int i) {
     f.COPYRIGHT_YR = buf;
   }
   f.RECORD_SOURC = kSources[i % 4];
-  cinetrove::data::Str* names[] = {&f.LEAD_ACTOR_1, &f.LEAD_ACTOR_2, &f.SUPP_ACTOR_1, &f.SUPP_ACTOR_2,
-                                   &f.SUPP_ACTOR_3, &f.LEAD_ACTRS_1, &f.LEAD_ACTRS_2, &f.SUPP_ACTRS_1,
-                                   &f.SUPP_ACTRS_2, &f.SUPP_ACTRS_3, &f.WRITER_1,     &f.WRITER_2,
-                                   &f.DIRECTOR,     &f.PRODUCER,     &f.PROD_COMPANY};
+  cinetrove::data::Str* names[] = {
+      &f.LEAD_ACTOR_1, &f.LEAD_ACTOR_2, &f.SUPP_ACTOR_1, &f.SUPP_ACTOR_2, &f.SUPP_ACTOR_3,
+      &f.LEAD_ACTRS_1, &f.LEAD_ACTRS_2, &f.SUPP_ACTRS_1, &f.SUPP_ACTRS_2, &f.SUPP_ACTRS_3,
+      &f.WRITER_1,     &f.WRITER_2,     &f.DIRECTOR,     &f.PRODUCER,     &f.PROD_COMPANY};
   // Film 5 names all fifteen: it must still be in every report.
   const int filled = i == 5 ? 15 : i % 6;
   for (int k = 0; k < filled; ++k) *names[(k * 4 + i) % 15] = kPeople[(k + i) % 15];
@@ -86,7 +97,8 @@ void make(cinetrove::data::FlmRecord& f, int i) {
   if (kind == 2) memo.replace(65 * 4, 20, "Line five of a memo.");
   if (kind == 3) {
     for (int line = 0; line < 7; ++line) {
-      const std::string t = "Memo line " + std::to_string(line + 1) + " of film " + std::to_string(i);
+      const std::string t =
+          "Memo line " + std::to_string(line + 1) + " of film " + std::to_string(i);
       memo.replace(static_cast<std::size_t>(65 * line), t.size(), t);
     }
   }

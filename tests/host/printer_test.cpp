@@ -47,7 +47,8 @@ TEST(PrinterRouteTest, EachPortLeadsWhereTheSettingsSay) {
             (std::vector<std::string>{"-d", "PDF", "-o", "raw", "-s"}));
   EXPECT_EQ(spooler_arguments({Kind::DefaultQueue, ""}),
             (std::vector<std::string>{"-o", "raw", "-s"}));
-  EXPECT_EQ(spooler_arguments({Kind::TextQueue, "PDF"}), (std::vector<std::string>{"-d", "PDF", "-s"}));
+  EXPECT_EQ(spooler_arguments({Kind::TextQueue, "PDF"}),
+            (std::vector<std::string>{"-d", "PDF", "-s"}));
   EXPECT_EQ(spooler_arguments({Kind::TextQueue, ""}), (std::vector<std::string>{"-s"}));
 }
 
@@ -109,8 +110,8 @@ TEST_F(SystemPrinterTest, ADeviceThatCannotBeOpenedRefusesTheJob) {
 
 TEST_F(SystemPrinterTest, AQueueJobGoesToTheSpoolerOnItsStandardInput) {
   const Settings s = Settings::parse("lpt2 = queue:PDF\n");
-  const std::string lp = spooler("printf '%s\\n' \"$@\" > '" + (dir / "args").string() + "'\ncat > '" +
-                                 (dir / "data").string() + "'");
+  const std::string lp = spooler("printf '%s\\n' \"$@\" > '" + (dir / "args").string() +
+                                 "'\ncat > '" + (dir / "data").string() + "'");
   SystemPrinter printer(&s, lp);
   auto job = printer.start("LPT2");
   job->write(report_bytes().substr(0, 100));
@@ -146,7 +147,8 @@ TEST_F(SystemPrinterTest, ASpoolerThatRefusesTheJobIsHeard) {
       // lp says why, before reading anything: the writes meet a closed pipe.
       {"unknown queue", "echo 'lp: The printer or class does not exist.' >&2; exit 1",
        "The printer or class does not exist."},
-      {"the same, as CUPS says it", "echo 'lp: Error - The printer or class does not exist.' >&2; exit 1",
+      {"the same, as CUPS says it",
+       "echo 'lp: Error - The printer or class does not exist.' >&2; exit 1",
        "The printer or class does not exist."},
       {"silent failure", "cat > /dev/null; exit 3", " ended with code 3"},
   };
@@ -165,7 +167,8 @@ TEST_F(SystemPrinterTest, ASpoolerThatRefusesTheJobIsHeard) {
 }
 
 TEST_F(SystemPrinterTest, AMissingSpoolerRefusesTheJob) {
-  for (const std::string& lp : {std::string("cinetrove-no-such-spooler"), (dir / "nothing-here").string()}) {
+  for (const std::string& lp :
+       {std::string("cinetrove-no-such-spooler"), (dir / "nothing-here").string()}) {
     SystemPrinter printer(nullptr, lp);
     auto job = printer.start("LPT1");
     job->write("bytes");

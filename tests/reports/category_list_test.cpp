@@ -10,15 +10,16 @@ namespace {
 
 class CategoryListTest : public ReportRunFixture {
  public:
-  static std::string title_block() { return line(50, {{30, "Cinetrove version 2.5"}}) + CR + LF + CR; }
+  static std::string title_block() {
+    return line(50, {{30, "Cinetrove version 2.5"}}) + CR + LF + CR;
+  }
   // "By category" centred in 65: 27 blanks before, 27 after.
   static std::string heading(std::string_view sorted_on) {
     const std::string v(1, V);
     const std::string h = rep(27, ' ') + "By category" + rep(27, ' ');
     return line(75, {{4, TL + rep(70, H) + TR}}) + LF + CR + line(75, {{4, v}, {8, h}, {75, v}}) +
-           LF + CR +
-           line(75, {{4, v}, {21, "Sorted on:"}, {32, pad(sorted_on, 25)}, {75, v}}) + LF + CR +
-           line(75, {{4, BL + rep(70, H) + BR}}) + LF + CR +
+           LF + CR + line(75, {{4, v}, {21, "Sorted on:"}, {32, pad(sorted_on, 25)}, {75, v}}) +
+           LF + CR + line(75, {{4, BL + rep(70, H) + BR}}) + LF + CR +
            line(76, {{4, TL + rep(71, H) + TR}}) + LF + CR +
            line(76, {{4, v}, {6, "Tape"}, {14, "Counter"}, {43, "Main Title"}, {76, v}}) + LF + CR +
            line(76, {{4, v}, {13, "Category"}, {41, "Episode Title"}, {76, v}}) + LF + CR +

@@ -20,7 +20,8 @@ class DescriptionListTest : public ReportRunFixture {
   static std::string heading() {
     const std::string v(1, V);
     return line(78, {{2, TL + rep(75, H) + TR}}) + LF + CR +
-           line(78, {{2, v}, {4, "Tape #"}, {13, "Counter #"}, {37, "Main/Episode Title"}, {78, v}}) +
+           line(78,
+                {{2, v}, {4, "Tape #"}, {13, "Counter #"}, {37, "Main/Episode Title"}, {78, v}}) +
            LF + CR + line(78, {{2, BL + rep(75, H) + BR}}) + CR + LF + CR;
   }
   static std::string memo(const Film& f, int i) {
@@ -28,24 +29,33 @@ class DescriptionListTest : public ReportRunFixture {
     d.resize(455, ' ');
     return d.substr(static_cast<std::size_t>(i - 1) * 65, 65);
   }
-  static std::string name(const Film& f, int i) { return pad(i < int(f.names.size()) ? f.names[i] : "", 20); }
+  static std::string name(const Film& f, int i) {
+    return pad(i < int(f.names.size()) ? f.names[i] : "", 20);
+  }
   // The names in the film's order: lead actors 0-1, supporting actors
   // 2-4, lead actresses 5-6, supporting actresses 7-9, writers 10-11,
   // director 12, producer 13, company 14.
   static std::string detail(const Film& f, std::string_view playtime, std::string_view year,
                             std::string_view date) {
-    return line(72, {{5, pad(f.tape, 4)}, {14, pad(f.counter, 5)}, {23, pad(f.title, 50)}}) + LF + CR +
-           line(72, {{23, pad(f.episode, 50)}}) + LF + CR +
-           line(72, {{15, "Rating:"}, {23, pad(f.rating, 5)}, {58, "Playtime:"}, {68, std::string(playtime)}}) +
+    return line(72, {{5, pad(f.tape, 4)}, {14, pad(f.counter, 5)}, {23, pad(f.title, 50)}}) + LF +
+           CR + line(72, {{23, pad(f.episode, 50)}}) + LF + CR +
+           line(72, {{15, "Rating:"},
+                     {23, pad(f.rating, 5)},
+                     {58, "Playtime:"},
+                     {68, std::string(playtime)}}) +
            LF + CR +
-           line(69, {{13, "Category:"}, {23, pad(f.category, 10)}, {52, "Copyright Year:"},
+           line(69, {{13, "Category:"},
+                     {23, pad(f.category, 10)},
+                     {52, "Copyright Year:"},
                      {68, std::string(year)}}) +
            LF + CR +
-           line(77, {{10, "Record Date:"}, {23, std::string(date)}, {53, "Record Source:"},
+           line(77, {{10, "Record Date:"},
+                     {23, std::string(date)},
+                     {53, "Record Source:"},
                      {68, pad(f.source, 10)}}) +
            LF + CR +
-           line(77, {{14, "Writers:"}, {23, name(f, 10)}, {48, "Producer:"}, {58, name(f, 13)}}) + LF + CR +
-           line(77, {{23, name(f, 11)}, {48, "Director:"}, {58, name(f, 12)}}) + LF + CR +
+           line(77, {{14, "Writers:"}, {23, name(f, 10)}, {48, "Producer:"}, {58, name(f, 13)}}) +
+           LF + CR + line(77, {{23, name(f, 11)}, {48, "Director:"}, {58, name(f, 12)}}) + LF + CR +
            line(77, {{38, "Production Company:"}, {58, name(f, 14)}}) + LF + LF + CR +
            line(62, {{23, "Lead Actors               Lead Actresses"}}) + LF + CR +
            line(65, {{18, name(f, 0)}, {46, name(f, 5)}}) + LF + CR +
@@ -63,7 +73,9 @@ class DescriptionListTest : public ReportRunFixture {
     return line(77, {{13, memo(f, i)}}) + CR + LF + CR;
   }
   static std::string separator() { return line(78, {{3, rep(76, RULE)}}) + CR + LF + LF + CR; }
-  static std::string closing() { return line(52, {{30, "Cinetrove   version 2.5"}}) + CR + LF + CR; }
+  static std::string closing() {
+    return line(52, {{30, "Cinetrove   version 2.5"}}) + CR + LF + CR;
+  }
   static std::string page_end(int pad_lines, std::string_view page) {
     return CR + rep(pad_lines, '\n') + line(42, {{40, std::string(page)}}) + CR + LF + CR;
   }
@@ -78,10 +90,20 @@ class DescriptionListTest : public ReportRunFixture {
 };
 
 TEST_F(DescriptionListTest, EveryFieldAtItsColumnWithItsLabel) {
-  Film f{.title = "The Long Goodbye", .episode = "Director's cut", .tape = "0042", .counter = "01234",
-         .category = "Mystery", .rating = "R", .playtime = " 1:52", .record_date = "12/24/93",
-         .source = "HBO", .copyright = "73", .stars = "****",
-         .critique = "A shaggy, wry Chandler", .awards = "None", .description = "Marlowe again."};
+  Film f{.title = "The Long Goodbye",
+         .episode = "Director's cut",
+         .tape = "0042",
+         .counter = "01234",
+         .category = "Mystery",
+         .rating = "R",
+         .playtime = " 1:52",
+         .record_date = "12/24/93",
+         .source = "HBO",
+         .copyright = "73",
+         .stars = "****",
+         .critique = "A shaggy, wry Chandler",
+         .awards = "None",
+         .description = "Marlowe again."};
   for (int i = 0; i < 15; ++i) f.names.push_back("Name " + std::to_string(i));
   add_films({f});
   EXPECT_BYTES(print(), title_block() + heading() + detail(f, " 1:52", "73", "12/24/93") +
@@ -95,9 +117,9 @@ TEST_F(DescriptionListTest, TheThirdFilmStartsTheNextPageAfterFourteenPadLines) 
   add_films(films);
   // 24 lines a film: two fill 48 of the 62 body lines; the third's 22-line
   // detail does not fit in the 14 left.
-  EXPECT_BYTES(print(), title_block() + heading() + detail(films[0]) + separator() + detail(films[1]) +
-                            separator() + page_end(14, "  1") + heading() + detail(films[2]) +
-                            separator() + closing() + page_end(62 - 25, "  2"));
+  EXPECT_BYTES(print(), title_block() + heading() + detail(films[0]) + separator() +
+                            detail(films[1]) + separator() + page_end(14, "  1") + heading() +
+                            detail(films[2]) + separator() + closing() + page_end(62 - 25, "  2"));
 }
 
 TEST_F(DescriptionListTest, MemoLinesUpToTheLastThatHoldsText) {
@@ -110,7 +132,8 @@ TEST_F(DescriptionListTest, MemoLinesUpToTheLastThatHoldsText) {
       {"blank memo", "", 0},
       {"text in line 1 only", "Just a line.", 0},
       {"text in line 5 only", std::string(4 * 65, ' ') + "Line five", 5},
-      {"text in lines 2 and 7", std::string(65, ' ') + "Two" + std::string(5 * 65 - 3, ' ') + "Seven", 7},
+      {"text in lines 2 and 7",
+       std::string(65, ' ') + "Two" + std::string(5 * 65 - 3, ' ') + "Seven", 7},
       {"all seven lines", std::string(455, 'x'), 7},
   };
   for (const Case& c : cases) {

@@ -79,7 +79,6 @@ inline constexpr char TL = '\xC9', H = '\xCD', TR = '\xBB', V = '\xBA', BL = '\x
                       RULE = '\xC4';
 inline const std::string CR = "\r", LF = "\n";
 
-
 // What each delivered order is called, and where it stands in the pick
 // list (alphabetical).
 struct Order {
@@ -88,7 +87,7 @@ struct Order {
   int position;  // 0-based in the pick list
 };
 inline constexpr Order kOrders[] = {
-    {"1", "Tape Number, Counter", 4}, {"2", "Title, Episode", 5}, {"3", "Category, Title", 1},
+    {"1", "Tape Number, Counter", 4}, {"2", "Title, Episode", 5},   {"3", "Category, Title", 1},
     {"4", "Rating, Title", 3},        {"5", "Rating, Category", 2}, {"6", "Category, Rating", 0},
 };
 inline const Order& order(std::string_view o) {
@@ -108,14 +107,16 @@ struct Film {
 // The Title list's blocks, from its layout tables, with the heading
 // "Tapes of 1995" (26 blanks on each side when centred in 65).
 namespace title_list {
-inline std::string title_block() { return line(52, {{29, "Cinetrove    version 2.5"}}) + CR + LF + CR; }
+inline std::string title_block() {
+  return line(52, {{29, "Cinetrove    version 2.5"}}) + CR + LF + CR;
+}
 inline std::string heading(std::string_view sorted_on) {
   const std::string v(1, V);
   const std::string h = rep(26, ' ') + "Tapes of 1995" + rep(26, ' ');
-  return line(76, {{6, TL + rep(69, H) + TR}}) + LF + CR + line(76, {{6, v}, {9, h}, {76, v}}) + LF +
-         CR + line(76, {{6, v}, {20, "Sorted on:"}, {31, pad(sorted_on, 25)}, {76, v}}) + LF + CR +
-         line(76, {{6, BL + rep(69, H) + BR}}) + LF + CR + line(77, {{6, TL + rep(70, H) + TR}}) + LF +
-         CR +
+  return line(76, {{6, TL + rep(69, H) + TR}}) + LF + CR + line(76, {{6, v}, {9, h}, {76, v}}) +
+         LF + CR + line(76, {{6, v}, {20, "Sorted on:"}, {31, pad(sorted_on, 25)}, {76, v}}) + LF +
+         CR + line(76, {{6, BL + rep(69, H) + BR}}) + LF + CR +
+         line(77, {{6, TL + rep(70, H) + TR}}) + LF + CR +
          line(77, {{6, v}, {16, "Main / Episode Title"}, {61, "Tape"}, {68, "Counter"}, {77, v}}) +
          LF + CR + line(77, {{6, BL + rep(70, H) + BR}}) + CR + LF + CR;
 }
@@ -123,9 +124,9 @@ inline std::string page_end(int pad_lines, std::string_view page) {
   return CR + rep(pad_lines, '\n') + line(42, {{40, std::string(page)}}) + CR + LF + CR;
 }
 inline std::string detail(const Film& f) {
-  return line(73, {{6, pad(f.title, 50)}, {61, pad(f.tape, 4)}, {69, pad(f.counter, 5)}}) + LF + CR +
-         line(55, {{6, pad(f.episode, 50)}}) + LF + CR + line(76, {{6, rep(71, RULE)}}) + CR + LF +
-         LF + CR;
+  return line(73, {{6, pad(f.title, 50)}, {61, pad(f.tape, 4)}, {69, pad(f.counter, 5)}}) + LF +
+         CR + line(55, {{6, pad(f.episode, 50)}}) + LF + CR + line(76, {{6, rep(71, RULE)}}) + CR +
+         LF + LF + CR;
 }
 }  // namespace title_list
 
@@ -205,7 +206,9 @@ class ReportRunFixture : public RuntimeFixture {
       std::snprintf(title, sizeof title, "Film %02d", i);
       std::snprintf(tape, sizeof tape, "%04d", i);
       std::snprintf(counter, sizeof counter, "%05d", i * 10);
-      out.push_back({.title = title, .episode = "Episode " + std::to_string(i), .tape = tape,
+      out.push_back({.title = title,
+                     .episode = "Episode " + std::to_string(i),
+                     .tape = tape,
                      .counter = counter});
     }
     return out;
@@ -256,7 +259,9 @@ class ReportRunFixture : public RuntimeFixture {
   void watch_waits() {
     screen.set_idle([this] { waiting = screen.grid(); }, 0);
   }
-  std::string waiting_text(int row, int col, int width) const { return waiting.text(row, col, width); }
+  std::string waiting_text(int row, int col, int width) const {
+    return waiting.text(row, col, width);
+  }
   // The text of the message box, if one is up (it stays up when the
   // script runs out while it waits).
   std::string message() const {
@@ -319,7 +324,8 @@ class ReportRunFixture : public RuntimeFixture {
     std::string out;
     for (int r = 1; r <= host::kRows; ++r) {
       out += (r < 10 ? " " : "") + std::to_string(r) + " |";
-      for (char c : screen.grid().text(r)) out.push_back(test::printable(static_cast<unsigned char>(c)));
+      for (char c : screen.grid().text(r))
+        out.push_back(test::printable(static_cast<unsigned char>(c)));
       out += "|\n";
     }
     return out;
@@ -333,9 +339,12 @@ class ReportRunFixture : public RuntimeFixture {
       std::string out;
       for (std::size_t k = at; k < s.size() && k < at + 60; ++k) {
         const unsigned char c = static_cast<unsigned char>(s[k]);
-        if (c == '\r') out += "<CR>";
-        else if (c == '\n') out += "<LF>";
-        else out.push_back(test::printable(c));
+        if (c == '\r')
+          out += "<CR>";
+        else if (c == '\n')
+          out += "<LF>";
+        else
+          out.push_back(test::printable(c));
       }
       return out;
     };
@@ -350,9 +359,9 @@ class ReportRunFixture : public RuntimeFixture {
 };
 
 // Byte-exact comparison with a readable failure.
-#define EXPECT_BYTES(got, want)                                                   \
-  do {                                                                            \
-    const std::string got_ = (got), want_ = (want);                               \
+#define EXPECT_BYTES(got, want)                                                    \
+  do {                                                                             \
+    const std::string got_ = (got), want_ = (want);                                \
     EXPECT_TRUE(got_ == want_) << ReportRunFixture::first_difference(got_, want_); \
   } while (0)
 

@@ -40,7 +40,9 @@ class ReportRunTest : public ReportRunFixture {
       c.printed = text_at(12, 45, 10);
     };
   }
-  std::string text_at(int row, int col, int width) const { return screen.grid().text(row, col, width); }
+  std::string text_at(int row, int col, int width) const {
+    return screen.grid().text(row, col, width);
+  }
 
   // The page program stand-in: remembers what the screen file held.
   std::string shown;
@@ -65,8 +67,9 @@ TEST_F(ReportRunTest, OrderThreeLeavesOutBlankCategoriesYetCountsEveryFilm) {
   watch_counts(c);
   set_up("3").to_printer(1);
   run_all([&] { reports::TTL_LST(*rt); });
-  EXPECT_BYTES(printer.inner.bytes_on("LPT1"),
-               title_list_of({{.title = "Comedy one"}, {.title = "Western one"}}, "Category, Title"));
+  EXPECT_BYTES(
+      printer.inner.bytes_on("LPT1"),
+      title_list_of({{.title = "Comedy one"}, {.title = "Western one"}}, "Category, Title"));
   EXPECT_EQ(c.number, "         4") << c.processed << "/" << c.printed;
   EXPECT_EQ(c.processed, "         2");
   EXPECT_EQ(c.printed, "         2");
@@ -76,7 +79,8 @@ TEST_F(ReportRunTest, OrderOneReadsByTapeAndTwoByTitle) {
   add_films(kThree);
   set_up("1").to_file("tape.txt");
   run_all([&] { reports::TTL_LST(*rt); });
-  EXPECT_BYTES(file("tape.txt"), title_list_of({kThree[1], kThree[2], kThree[0]}, "Tape Number, Counter"));
+  EXPECT_BYTES(file("tape.txt"),
+               title_list_of({kThree[1], kThree[2], kThree[0]}, "Tape Number, Counter"));
   set_up("2").to_file("title.txt");
   run_all([&] { reports::TTL_LST(*rt); });
   EXPECT_BYTES(file("title.txt"), title_list_of(kThree, "Title, Episode"));
@@ -102,7 +106,8 @@ TEST_F(ReportRunTest, ANameSelectsTheFilmsThatNameThatPerson) {
   watch_counts(c);
   set_up("2").to_printer(3);
   run_all([&] { reports::TTL_LST(*rt); });
-  EXPECT_BYTES(printer.inner.bytes_on("LPT3"), title_list_of({{.title = "Hers"}}, "Title, Episode"));
+  EXPECT_BYTES(printer.inner.bytes_on("LPT3"),
+               title_list_of({{.title = "Hers"}}, "Title, Episode"));
   EXPECT_EQ(c.processed, "         3");
   EXPECT_EQ(c.printed, "         1");
 }
@@ -111,12 +116,13 @@ TEST_F(ReportRunTest, AFilmWithAllFifteenNamesIsReportedFromTheReportsMenu) {
   std::vector<std::string> names;
   for (int i = 1; i <= 15; ++i) names.push_back("Person " + std::to_string(i));
   add_films({{.title = "Everyone", .names = names}, {.title = "Some", .names = {"Person 1"}}});
-  MEM().VALUE = "";  // no person searched for: every film
+  MEM().VALUE = "";    // no person searched for: every film
   keys({key::Enter});  // "Title List" on the Reports pull-down
   set_up("2").to_file("menu.txt");
   later().keys({key::Esc});  // leaves the pull-down
   run_all([&] { shell::PrntMenu(*rt); });
-  EXPECT_BYTES(file("menu.txt"), title_list_of({{.title = "Everyone"}, {.title = "Some"}}, "Title, Episode"));
+  EXPECT_BYTES(file("menu.txt"),
+               title_list_of({{.title = "Everyone"}, {.title = "Some"}}, "Title, Episode"));
   // Started with the film file closed, the report closes it again.
   EXPECT_FALSE(rt->files.films().is_open());
 }

@@ -41,9 +41,9 @@ TEST(ReportBlockTest, LineEndsFollowTheBlockRules) {
 
 TEST(ReportBlockTest, LinesPlaceTextsAndFieldsAtTheirColumns) {
   EXPECT_EQ(Line(10).at(3, "ab").str(), "  ab      ");
-  EXPECT_EQ(Line(6).field(2, 3, "abcdef").str(), " abc  ");   // cut to the field
+  EXPECT_EQ(Line(6).field(2, 3, "abcdef").str(), " abc  ");        // cut to the field
   EXPECT_EQ(Line(6).field(2, 3, "a").at(5, "Z").str(), " a  Z ");  // padded
-  EXPECT_EQ(Line(5).at(4, "xyz").str(), "   xy");            // cut at the width
+  EXPECT_EQ(Line(5).at(4, "xyz").str(), "   xy");                  // cut at the width
   EXPECT_EQ(frame_top(6, 2, 3).str(), " \xC9\xCD\xCD\xCD\xBB");
   EXPECT_EQ(frame_bottom(5, 1, 3).str(), "\xC8\xCD\xCD\xCD\xBC");
   EXPECT_EQ(frame_sides(5, 2, 5).str(), " \xBA  \xBA");
@@ -66,8 +66,10 @@ TEST(ReportBlockTest, DateAndTimeOfTheTitleLines) {
     const char* time;
   };
   const Case cases[] = {
-      {{1995, 1, 5, 0, 7}, " 1/05/95", "12:07AM"},  {{1999, 10, 31, 11, 59}, "10/31/99", "11:59AM"},
-      {{2000, 2, 29, 12, 0}, " 2/29/00", "12:00PM"}, {{2024, 12, 1, 13, 5}, "12/01/24", " 1:05PM"},
+      {{1995, 1, 5, 0, 7}, " 1/05/95", "12:07AM"},
+      {{1999, 10, 31, 11, 59}, "10/31/99", "11:59AM"},
+      {{2000, 2, 29, 12, 0}, " 2/29/00", "12:00PM"},
+      {{2024, 12, 1, 13, 5}, "12/01/24", " 1:05PM"},
       {{2007, 7, 9, 23, 30}, " 7/09/07", "11:30PM"},
   };
   for (const Case& c : cases) {
@@ -100,8 +102,9 @@ class ReportPagesTest : public ::testing::Test {
  protected:
   // Heading of 2 lines, L = 5, footer "F<page>".
   Report main_report(int length = 5) {
-    return Report(out, MEM.DEVICE, MEM.PAGE, MEM.LINE,
-                  PageFrame{{"H1", "H2"}, length, [](int p) { return Block{"F" + std::to_string(p)}; }});
+    return Report(
+        out, MEM.DEVICE, MEM.PAGE, MEM.LINE,
+        PageFrame{{"H1", "H2"}, length, [](int p) { return Block{"F" + std::to_string(p)}; }});
   }
   static std::string heading() { return "H1\n\rH2\r\n\r"; }
   static std::string footer(int p) { return "F" + std::to_string(p) + "\r\n\r"; }
@@ -122,8 +125,8 @@ TEST_F(ReportPagesTest, ABlockThatNoLongerFitsStartsANewPage) {
   EXPECT_EQ(MEM.LINE, 3 + 2);
   r.print({"c", "d", "e"});  // exactly 5: still page 2
   EXPECT_EQ(MEM.PAGE, 2);
-  r.print({});               // a block of no lines always fits
-  r.close();                 // the last page: no body lines left, CR and the footer
+  r.print({});  // a block of no lines always fits
+  r.close();    // the last page: no body lines left, CR and the footer
   EXPECT_EQ(MEM.LINE, 3 + 5 + 1);
   const std::string b = block_bytes(two);
   EXPECT_EQ(out.bytes, heading() + b + b + "\r\n" + footer(1) + heading() + b +
@@ -256,8 +259,10 @@ TEST_F(ReportDestinationsTest, ProblemsAreToldOnce) {
     write("/dev/full", std::string(100000, 'x'));  // a disk with no room left
     write("/dev/full", "more");
   }
-  std::vector<std::string> want = {"The report was not printed: The printer or class does not exist."};
-  if (std::filesystem::exists("/dev/full")) want.push_back("The report could not be written completely.");
+  std::vector<std::string> want = {
+      "The report was not printed: The printer or class does not exist."};
+  if (std::filesystem::exists("/dev/full"))
+    want.push_back("The report could not be written completely.");
   EXPECT_EQ(out.problems(), want);
 }
 

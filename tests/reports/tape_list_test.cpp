@@ -11,29 +11,40 @@ namespace {
 class TapeListTest : public ReportRunFixture {
  public:
   static std::string title_block(std::string_view date, std::string_view time) {
-    return line(75, {{5, std::string(date)}, {30, "Cinetrove   version 2.5"}, {69, std::string(time)}}) +
+    return line(
+               75,
+               {{5, std::string(date)}, {30, "Cinetrove   version 2.5"}, {69, std::string(time)}}) +
            CR + LF + CR;
   }
   // "Tape records" centred in 65: 26 blanks before, 27 after.
   static std::string heading(std::string_view sorted_on) {
     const std::string v(1, V);
     const std::string h = rep(26, ' ') + "Tape records" + rep(27, ' ');
-    return line(75, {{5, TL + rep(69, H) + TR}}) + LF + CR +
-           line(75, {{5, v}, {8, h}, {75, v}}) + LF + CR +
-           line(75, {{5, v}, {22, "Sorted on:"}, {33, pad(sorted_on, 25)}, {75, v}}) + LF + CR +
-           line(75, {{5, BL + rep(69, H) + BR}}) + LF + CR +
+    return line(75, {{5, TL + rep(69, H) + TR}}) + LF + CR + line(75, {{5, v}, {8, h}, {75, v}}) +
+           LF + CR + line(75, {{5, v}, {22, "Sorted on:"}, {33, pad(sorted_on, 25)}, {75, v}}) +
+           LF + CR + line(75, {{5, BL + rep(69, H) + BR}}) + LF + CR +
            line(76, {{4, TL + rep(71, H) + TR}}) + LF + CR +
            line(76, {{4, v}, {6, "Tape"}, {14, "Counter"}, {41, "Main\\Episode Titles"}, {76, v}}) +
            LF + CR +
-           line(76, {{4, v}, {7, "No"}, {15, "Number"}, {26, "Category"}, {40, "Rating"},
-                     {50, "YR"}, {56, "Rec. Date"}, {70, "Stars"}, {76, v}}) +
+           line(76, {{4, v},
+                     {7, "No"},
+                     {15, "Number"},
+                     {26, "Category"},
+                     {40, "Rating"},
+                     {50, "YR"},
+                     {56, "Rec. Date"},
+                     {70, "Stars"},
+                     {76, v}}) +
            LF + CR + line(76, {{4, BL + rep(71, H) + BR}}) + CR + LF + CR;
   }
   static std::string detail(const Film& f, std::string_view year, std::string_view date) {
     return line(74, {{6, pad(f.tape, 4)}, {15, pad(f.counter, 5)}, {25, pad(f.title, 50)}}) + LF +
            CR + line(74, {{25, pad(f.episode, 50)}}) + LF + CR +
-           line(74, {{25, pad(f.category, 10)}, {40, pad(f.rating, 5)}, {50, std::string(year)},
-                     {57, std::string(date)}, {70, pad(f.stars, 5)}}) +
+           line(74, {{25, pad(f.category, 10)},
+                     {40, pad(f.rating, 5)},
+                     {50, std::string(year)},
+                     {57, std::string(date)},
+                     {70, pad(f.stars, 5)}}) +
            LF + CR + line(74, {{6, rep(69, RULE)}}) + CR + LF + LF + CR;
   }
   static std::string page_end(int pad_lines, std::string_view page) {
