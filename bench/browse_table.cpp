@@ -26,12 +26,13 @@
 #include "data/people_record.h"
 #include "host/clock.h"
 #include "host/keys.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/terminal.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 #include "ui/browse_table.h"
+#include "host/scripted_terminal.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ struct Bench {
   Runtime rt{screen, store};
 
   explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
-    shell::C_FILMGR(rt, 0, 0);
+    system::C_FILMGR(rt, 0, 0);
   }
 
   host::RecordFile& people() { return rt.files.people(); }

@@ -30,11 +30,12 @@
 #include "films/name_filter.h"
 #include "host/clock.h"
 #include "host/keys.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/terminal.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
+#include "host/scripted_terminal.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ struct Bench {
   Runtime rt{screen, store};
 
   explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
-    shell::C_FILMGR(rt, 0, 0);
+    system::C_FILMGR(rt, 0, 0);
   }
 
   host::RecordFile& films() { return rt.files.films(); }

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "host/owner_key.h"
-#include "host/record_file.h"
+#include "host/records/owner_key.h"
+#include "host/records/record_file.h"
 
 using namespace cinetrove::host;
 using Clock = std::chrono::steady_clock;

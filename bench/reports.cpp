@@ -27,7 +27,7 @@
 #include "host/keys.h"
 #include "host/printer.h"
 #include "host/program_runner.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/terminal.h"
 #include "reports/category_list.h"
@@ -35,8 +35,9 @@
 #include "reports/report_setup.h"
 #include "reports/tape_list.h"
 #include "reports/title_list.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
+#include "host/scripted_terminal.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ struct Bench {
   Runtime rt{screen, store};
 
   explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
-    shell::C_FILMGR(rt, 0, 0);
+    system::C_FILMGR(rt, 0, 0);
     rt.printer = &printer;
     rt.programs = &programs;
   }

@@ -27,12 +27,13 @@
 #include "data/layouts.h"
 #include "host/clock.h"
 #include "host/free_memory.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/terminal.h"
 #include "maintenance/sorter.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
+#include "host/scripted_terminal.h"
 
 using namespace cinetrove;
 namespace fs = std::filesystem;
@@ -79,7 +80,7 @@ double sort(host::RecordStore& store, std::int64_t films) {
   Runtime rt(screen, store);
   host::FixedFreeMemory memory(std::uint64_t{1} << 40);
   rt.free_memory = &memory;
-  shell::C_FILMGR(rt, 0, 0);
+  system::C_FILMGR(rt, 0, 0);
   testing::MenuChoice chosen(screen, term, 5);
   const auto t0 = Clock::now();
   try {

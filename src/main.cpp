@@ -10,11 +10,11 @@
 #include "host/clock.h"
 #include "host/ncurses_terminal.h"
 #include "host/program_end.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/settings.h"
 #include "shell/cinetrv.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 
 namespace {
 

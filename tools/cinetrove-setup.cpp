@@ -18,8 +18,8 @@
 
 #include "data/files.h"
 #include "data/memory.h"
-#include "help/delivered_text.h"
-#include "host/record_file.h"
+#include "setup/delivered_text.h"
+#include "host/records/record_file.h"
 #include "host/settings.h"
 
 namespace {
@@ -56,7 +56,7 @@ bool report(const char* source, const std::vector<std::string>& errors) {
   return errors.empty();
 }
 
-std::string cp437(std::string_view utf8) { return help::to_code_page_437(utf8).value_or(""); }
+std::string cp437(std::string_view utf8) { return setup::to_code_page_437(utf8).value_or(""); }
 
 // Makes a record file from scratch; on any failure removes what was made.
 template <typename Fill>
@@ -75,7 +75,7 @@ bool write_records(host::RecordFile& file, Fill fill) {
 
 bool setup_help_pages(data::Files& files, const std::string& text) {
   std::vector<std::string> errors;
-  auto pages = help::parse_help_pages(text, &errors);
+  auto pages = setup::parse_help_pages(text, &errors);
   if (!report("help_pages.txt", errors)) return false;
   return write_records(files.help(), [&]() -> host::Status {
     auto& SRH = files.SRH;
@@ -97,7 +97,7 @@ bool setup_help_pages(data::Files& files, const std::string& text) {
 
 bool setup_sorts(data::Files& files, const std::string& text) {
   std::vector<std::string> errors;
-  auto orders = help::parse_sort_orders(text, &errors);
+  auto orders = setup::parse_sort_orders(text, &errors);
   if (!report("sorts.txt", errors)) return false;
   return write_records(files.sorts(), [&]() -> host::Status {
     auto& SOR = files.SOR;
@@ -113,7 +113,7 @@ bool setup_sorts(data::Files& files, const std::string& text) {
 
 bool setup_help_window(const std::string& path, const std::string& text) {
   std::vector<std::string> errors;
-  auto topics = help::parse_help_topics(text, &errors);
+  auto topics = setup::parse_help_topics(text, &errors);
   if (!report("help_window.txt", errors)) return false;
   std::string out;
   for (const auto& t : topics) {

@@ -20,7 +20,7 @@
 #include "data/memory.h"
 #include "data/people_record.h"
 #include "data/sorts_record.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 
 namespace cinetrove::data {
 

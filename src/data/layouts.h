@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/record_file.h"
+#include "host/records/record_layout.h"
 
 namespace cinetrove::data {
 

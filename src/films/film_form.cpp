@@ -16,7 +16,7 @@
 #include "host/screen.h"
 #include "reference/code_table.h"
 #include "reference/people_table.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 #include "ui/proper.h"
 #include "ui/update_form.h"
 
@@ -95,7 +95,7 @@ void draw(UpdateForm& f) {
 FormField entry(int row, int col, int width, data::Str var, const char* help, char hot = 0,
                 std::string_view picture = "") {
   FormField f;
-  f.spec = look::entry(row, col, width, var.span(), picture);
+  f.def = look::entry(row, col, width, var.span(), picture);
   f.help = help;
   f.hot = hot;
   return f;
@@ -114,7 +114,7 @@ FormField code_field(int row, data::Str var, std::string_view type, void (*table
                      const char* help, char hot) {
   FormField f;
   f.kind = FormFieldKind::LookUp;
-  f.spec = {
+  f.def = {
       .row = row, .col = kLeftCol, .width = kCodeWidth, .var = var.span(), .attr = look::kField};
   f.help = help;
   f.hot = hot;
@@ -131,10 +131,10 @@ FormField code_field(int row, data::Str var, std::string_view type, void (*table
 }
 
 FormField choice(int row, data::Str var, const char* help, char hot,
-                 std::vector<host::ItemSpec> items) {
+                 std::vector<host::ItemDef> items) {
   FormField f;
   f.kind = FormFieldKind::Choice;
-  f.spec = look::choice(row, kChoiceCol, var.span(), std::move(items));
+  f.def = look::choice(row, kChoiceCol, var.span(), std::move(items));
   f.help = help;
   f.hot = hot;
   return f;
@@ -205,28 +205,28 @@ Step second_page(UpdateForm& f) {
 void FilmUpd(Runtime& rt) {
   auto& FLM = rt.files.FLM;
 
-  ui::FormSpec spec;
-  spec.name = "FilmUpd";
-  spec.window = {
+  ui::FormDef def;
+  def.name = "FilmUpd";
+  def.window = {
       .row = 1, .col = 1, .rows = kWindowRows, .cols = host::kCols, .fill = look::kWindow};
-  spec.draw = [](UpdateForm& f) {
+  def.draw = [](UpdateForm& f) {
     draw(f);
     shade_fields(f);
   };
-  spec.file = &rt.files.films();
-  spec.files = {{&rt.files.films(), std::string(data::label::kFilms)},
+  def.file = &rt.files.films();
+  def.files = {{&rt.files.films(), std::string(data::label::kFilms)},
                 {&rt.files.codes(), std::string(data::label::kCodes)},
                 {&rt.files.people(), std::string(data::label::kPeople)}};
-  spec.memo = FLM.DESCRIPTION.span();
-  spec.open_row = 1;
-  spec.open_col = kLeftCol;
-  spec.end_row = 20;
-  spec.end_col = host::kCols;
-  spec.wait_before_write = true;
-  spec.after_write = second_page;
+  def.memo = FLM.DESCRIPTION.span();
+  def.open_row = 1;
+  def.open_col = kLeftCol;
+  def.end_row = 20;
+  def.end_col = host::kCols;
+  def.wait_before_write = true;
+  def.after_write = second_page;
   // The hint is on the screen while the cursor is among the name fields,
   // also when it got there (or left) with Alt and a letter.
-  spec.each_pass = [](UpdateForm& f) {
+  def.each_pass = [](UpdateForm& f) {
     const int n = f.field();
     if (n >= kFirstNameField && n <= kLastNameField) {
       show_hint(f, true);
@@ -235,7 +235,7 @@ void FilmUpd(Runtime& rt) {
     }
   };
 
-  auto& fields = spec.fields;
+  auto& fields = def.fields;
   fields.push_back(entry(1, kLeftCol, 4, FLM.TAPE_NUMBER, "FLM:TAPE_NUMBER", 'T'));
   fields.push_back(entry(2, kLeftCol, 5, FLM.COUNTER_NUM, "FLM:COUNTER_NUM", 'N'));
   fields.push_back(title(4, FLM.MAIN_TITLE, "FLM:MAIN_TITLE", 'M'));
@@ -286,7 +286,7 @@ void FilmUpd(Runtime& rt) {
   fields.push_back(hint_field(true));   // 32
   fields.push_back(hint_field(false));  // 33
 
-  UpdateForm(rt, std::move(spec)).run();
+  UpdateForm(rt, std::move(def)).run();
 }
 
 }  // namespace cinetrove::films

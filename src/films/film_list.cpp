@@ -9,7 +9,7 @@
 #include "host/keys.h"
 #include "host/screen.h"
 #include "shell/menus.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 
 namespace cinetrove::films {
 

@@ -7,7 +7,7 @@
 #include "films/film_list.h"
 #include "host/picture.h"
 #include "host/screen.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 #include "ui/browse_table.h"
 
 namespace cinetrove::films {

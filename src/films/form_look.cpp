@@ -7,7 +7,7 @@
 
 namespace cinetrove::films::look {
 
-host::FieldSpec entry(int row, int col, int width, std::span<char> var, std::string_view picture) {
+host::FieldDef entry(int row, int col, int width, std::span<char> var, std::string_view picture) {
   return {.kind = host::FieldKind::Entry,
           .row = row,
           .col = col,
@@ -18,7 +18,7 @@ host::FieldSpec entry(int row, int col, int width, std::span<char> var, std::str
           .select_attr = kEditing};
 }
 
-host::FieldSpec choice(int row, int col, std::span<char> var, std::vector<host::ItemSpec> items) {
+host::FieldDef choice(int row, int col, std::span<char> var, std::vector<host::ItemDef> items) {
   return {.kind = host::FieldKind::Choice,
           .row = row,
           .col = col,

@@ -24,11 +24,11 @@ inline constexpr std::uint8_t kEditing = host::attr(15, 1);  // bright white on 
 inline constexpr std::uint8_t kShade = host::attr(0, 5);     // black on magenta
 
 // An entry field at a window-relative place.
-host::FieldSpec entry(int row, int col, int width, std::span<char> var,
+host::FieldDef entry(int row, int col, int width, std::span<char> var,
                       std::string_view picture = "");
 // A choice field that shows its variable at (row, col), as wide as the
 // variable, with its texts at their columns of the same row.
-host::FieldSpec choice(int row, int col, std::span<char> var, std::vector<host::ItemSpec> items);
+host::FieldDef choice(int row, int col, std::span<char> var, std::vector<host::ItemDef> items);
 
 // The black block shading around a field of `rows` lines of `width`
 // columns: a half block on each side of every line.

@@ -8,7 +8,7 @@
 #include "data/layouts.h"
 #include "films/form_look.h"
 #include "host/screen.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 #include "ui/update_form.h"
 
 namespace cinetrove::films {
@@ -38,7 +38,7 @@ void draw(ui::UpdateForm& f) {
 
 ui::FormField text_line(int row, data::Str var, const char* help) {
   ui::FormField f;
-  f.spec = look::entry(row, kFieldCol, kTextWidth, var.span());
+  f.def = look::entry(row, kFieldCol, kTextWidth, var.span());
   f.help = help;
   return f;
 }
@@ -48,25 +48,25 @@ ui::FormField text_line(int row, data::Str var, const char* help) {
 void FilmUpd2(Runtime& rt) {
   auto& FLM = rt.files.FLM;
 
-  ui::FormSpec spec;
-  spec.name = "FilmUpd2";
-  spec.window = {.row = 7, .col = 1, .rows = kRows, .cols = host::kCols, .fill = look::kWindow};
-  spec.draw = draw;
-  spec.file = &rt.files.films();
-  spec.files = {{&rt.files.films(), std::string(data::label::kFilms)}};
+  ui::FormDef def;
+  def.name = "FilmUpd2";
+  def.window = {.row = 7, .col = 1, .rows = kRows, .cols = host::kCols, .fill = look::kWindow};
+  def.draw = draw;
+  def.file = &rt.files.films();
+  def.files = {{&rt.files.films(), std::string(data::label::kFilms)}};
   // F1 on this page explains how to write the notes, whatever the field.
-  spec.help_window_topic = "MemoFld";
-  spec.open_row = 2;
-  spec.open_col = kFieldCol;
-  spec.end_row = 14;
-  spec.end_col = 79;
+  def.help_window_topic = "MemoFld";
+  def.open_row = 2;
+  def.open_col = kFieldCol;
+  def.end_row = 14;
+  def.end_col = 79;
 
-  spec.fields.push_back(text_line(2, FLM.CRITIQUES, "FLM:CRITIQUES"));
-  spec.fields.push_back(text_line(4, FLM.AWARDS, "FLM:AWARDS"));
+  def.fields.push_back(text_line(2, FLM.CRITIQUES, "FLM:CRITIQUES"));
+  def.fields.push_back(text_line(4, FLM.AWARDS, "FLM:AWARDS"));
 
   ui::FormField stars;
   stars.kind = ui::FormFieldKind::Choice;
-  stars.spec = look::choice(6, kFieldCol, FLM.STARS.span(),
+  stars.def = look::choice(6, kFieldCol, FLM.STARS.span(),
                             {{"*", 6, 21},
                              {"**", 6, 23},
                              {"***", 6, 26},
@@ -74,18 +74,18 @@ void FilmUpd2(Runtime& rt) {
                              {"*****", 6, 35},
                              {"None", 6, 41}});
   stars.help = "FLM:STARS";
-  spec.fields.push_back(std::move(stars));
+  def.fields.push_back(std::move(stars));
 
   // Seven lines of 65 characters: the whole memo.
   ui::FormField description;
   description.kind = ui::FormFieldKind::Memo;
   description.rows = static_cast<int>(data::flm::kMemoSize / data::flm::kMemoLine);
-  description.spec =
+  description.def =
       look::entry(8, kFieldCol, static_cast<int>(data::flm::kMemoLine), FLM.DESCRIPTION.span());
   description.help = "FLM:DESCRIPTION";
-  spec.fields.push_back(std::move(description));
+  def.fields.push_back(std::move(description));
 
-  ui::UpdateForm(rt, std::move(spec)).run();
+  ui::UpdateForm(rt, std::move(def)).run();
 }
 
 }  // namespace cinetrove::films

@@ -4,13 +4,13 @@
 
 #include "data/layouts.h"
 #include "data/memory.h"
-#include "help/sarnohelp.h"
+#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/screen.h"
 #include "reference/people_table.h"
-#include "shell/dialogs.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/dialogs.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 
 namespace cinetrove::films {
 namespace {
@@ -84,7 +84,7 @@ Way look_up(Runtime& rt, const std::string& id) {
   // The list opens at the cursor: below the name field.
   s.put(kTop + kNameRow - 1, kLeft + kNameCol - 1, "");
   reference::PeoLU(rt);
-  shell::CFM_CHECK(rt, rt.files.people(), data::label::kPeople, id, kName);
+  system::CFM_CHECK(rt, rt.files.people(), data::label::kPeople, id, kName);
   if (MEM.REQUEST == data::request::kBrowse) {
     MEM.VALUE = PEO.NAMES;
     s.display(kNameField);
@@ -102,9 +102,9 @@ void Srch_For(Runtime& rt) {
   auto& MEM = rt.MEM;
   MEM.PROCNAME = kName;
   MEM.PROCKIND = "MemForm";
-  const std::string id = shell::CFM_INIT(rt, kName);
+  const std::string id = system::CFM_INIT(rt, kName);
   MEM.VALUE.clear();
-  shell::CFM_CHECK(rt, rt.files.people(), data::label::kPeople, id, kName);
+  system::CFM_CHECK(rt, rt.files.people(), data::label::kPeople, id, kName);
 
   const host::Cursor cursor = s.cursor();
   open_key_line(s);
@@ -114,7 +114,7 @@ void Srch_For(Runtime& rt) {
   while (way == Way::Stay) {
     MEM.PROCNAME = kName;
     MEM.PROCKIND = "MemForm";
-    help::SARNOHELP(rt, "MEM:VALUE");
+    system::SARNOHELP(rt, "MEM:VALUE");
     s.clear_alerts();
     s.alert(key::Up);
     s.alert(key::Cancel);
@@ -125,8 +125,8 @@ void Srch_For(Runtime& rt) {
     const int k = s.accept();
     switch (k) {
       case key::Help:
-        shell::help_window(rt);
-        shell::CFM_CHECK(rt, rt.files.people(), data::label::kPeople, id, kName);
+        system::help_window(rt);
+        system::CFM_CHECK(rt, rt.files.people(), data::label::kPeople, id, kName);
         break;
       case key::F5:
         way = look_up(rt, id);
@@ -161,7 +161,7 @@ void Srch_For(Runtime& rt) {
     s.put(cursor.row, cursor.col, "");
     s.hide_cursor();
   }
-  shell::CFM_EXIT(rt, kName, id);
+  system::CFM_EXIT(rt, kName, id);
 }
 
 }  // namespace cinetrove::films

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/disk_files.h"
+#include "host/records/disk_files.h"
 
 namespace cinetrove::host {
 namespace {

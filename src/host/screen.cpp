@@ -9,7 +9,7 @@
 
 namespace cinetrove::host {
 
-Screen::Impl::Impl(Screen& s) : self(s), script(dynamic_cast<ScriptedTerminal*>(&s.terminal_)) {
+Screen::Impl::Impl(Screen& s) : self(s) {
   windows.push_back(std::make_unique<Window>());
 }
 
@@ -59,16 +59,16 @@ Screen::Screen(Terminal& terminal, Clock& clock)
 Screen::~Screen() = default;
 
 // ---- windows ----------------------------------------------------------------
-void Screen::open(const WindowSpec& spec) {
+void Screen::open(const WindowDef& def) {
   auto w = std::make_unique<Impl::Window>();
-  w->rows = std::max(spec.rows, 0);
-  w->cols = std::max(spec.cols, 0);
-  if (spec.at_cursor) {
+  w->rows = std::max(def.rows, 0);
+  w->cols = std::max(def.cols, 0);
+  if (def.at_cursor) {
     w->row = std::max(1, std::min(cursor_.row + 1, kRows - w->rows + 1));
     w->col = std::max(1, std::min(cursor_.col, kCols - w->cols + 1));
   } else {
-    w->row = spec.row;
-    w->col = spec.col;
+    w->row = def.row;
+    w->col = def.col;
   }
   w->r0 = std::max(w->row, 1);
   w->c0 = std::max(w->col, 1);
@@ -81,8 +81,8 @@ void Screen::open(const WindowSpec& spec) {
   for (int r = w->r0; r <= w->r1; ++r) {
     for (int c = w->c0; c <= w->c1; ++c) w->saved.push_back(grid_.at(r, c));
   }
-  if (spec.fill) {
-    const Cell blank{' ', impl_->shown(*spec.fill)};
+  if (def.fill) {
+    const Cell blank{' ', impl_->shown(*def.fill)};
     for (int r = w->r0; r <= w->r1; ++r) {
       for (int c = w->c0; c <= w->c1; ++c) grid_.at(r, c) = blank;
     }

@@ -94,13 +94,13 @@ enum class FieldKind {
   Null,     // no width: passed at once, as if Enter had been pressed on it
 };
 
-struct ItemSpec {
+struct ItemDef {
   std::string text{};  // CP437
   int row = 1;         // window-relative
   int col = 1;
 };
 
-struct FieldSpec {
+struct FieldDef {
   FieldKind kind = FieldKind::Entry;
   int row = 1, col = 1;             // window-relative
   int width = 0;                    // entry/display: 0 = the picture's width or the variable's size
@@ -108,13 +108,13 @@ struct FieldSpec {
   std::span<char> var{};            // the bound variable; may be empty for Null and Pause
   std::uint8_t attr = 0x07;         // the field's colours (menu/choice: the items)
   std::uint8_t select_attr = 0x70;  // while edited; menu/choice: the highlighted item
-  std::vector<ItemSpec> items{};    // choice and menu fields
+  std::vector<ItemDef> items{};    // choice and menu fields
   // Choice fields: the colours of the items that are not marked, when they
   // differ from attr (which then colours only the shown variable).
   std::optional<std::uint8_t> item_attr = std::nullopt;
 };
 
-struct WindowSpec {
+struct WindowDef {
   int row = 1, col = 1;  // screen position of the window's row 1, column 1
   int rows = 1, cols = kCols;
   // No fixed position: the window's row 1 is one row below the cursor and
@@ -138,7 +138,7 @@ class Screen {
   // ---- windows ---------------------------------------------------------
   // Saves the cells the window covers (and fills them when asked); the
   // window's fields start empty, with none selected.
-  void open(const WindowSpec& spec);
+  void open(const WindowDef& def);
   // The top window; restores what it covered. With no window open it does
   // nothing. The cursor is left where it is.
   void close();
@@ -150,9 +150,9 @@ class Screen {
   void see_through(int row, int col, int rows = 1, int cols = 1);
 
   // ---- fields of the top window ----------------------------------------
-  int add_field(FieldSpec spec);  // returns its number (1, 2, ...)
+  int add_field(FieldDef def);  // returns its number (1, 2, ...)
   int field_count() const;
-  FieldSpec& field_spec(int n);
+  FieldDef& field_spec(int n);
   // The text the field shows now (for an entry field being edited: what is
   // typed), as wide as the field. Choice and menu fields: the marked item's
   // text, blank-padded to the variable's size.

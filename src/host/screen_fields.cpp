@@ -13,7 +13,7 @@ namespace {
 using screen_detail::fit;
 using screen_detail::trim_right;
 
-std::string value_of(const FieldSpec& f) { return std::string(f.var.begin(), f.var.end()); }
+std::string value_of(const FieldDef& f) { return std::string(f.var.begin(), f.var.end()); }
 
 // Copies text into a fixed-width variable, blank-padding or cutting it.
 void store(std::span<char> var, std::string_view text) {
@@ -23,7 +23,7 @@ void store(std::span<char> var, std::string_view text) {
 int lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
 // Entry, display and pause fields: the columns they take.
-int text_width(const FieldSpec& f) {
+int text_width(const FieldDef& f) {
   if (f.width > 0) return f.width;
   if (int p = picture_width(f.picture)) return p;
   return static_cast<int>(f.var.size());
@@ -38,19 +38,19 @@ bool takes_input(FieldKind k) { return k != FieldKind::Display && k != FieldKind
 int Screen::Impl::screen_row(const Window& w, int r) { return w.row + r - 1; }
 int Screen::Impl::screen_col(const Window& w, int c) { return w.col + c - 1; }
 
-void Screen::Impl::draw_text_field(const Window& w, const FieldSpec& f, std::uint8_t a) {
+void Screen::Impl::draw_text_field(const Window& w, const FieldDef& f, std::uint8_t a) {
   const int width = text_width(f);
   write(screen_row(w, f.row), screen_col(w, f.col),
         fit(picture_show(f.picture, value_of(f)), width), shown(a));
 }
 
-int Screen::Impl::item_row(const Window& w, const Field& fd, const ItemSpec& it) const {
-  return screen_row(w, fd.spec.kind == FieldKind::Choice ? fd.spec.row : it.row);
+int Screen::Impl::item_row(const Window& w, const Field& fd, const ItemDef& it) const {
+  return screen_row(w, fd.def.kind == FieldKind::Choice ? fd.def.row : it.row);
 }
 
 void Screen::Impl::draw_item(const Window& w, const Field& fd, int i) {
-  const FieldSpec& f = fd.spec;
-  const ItemSpec& it = f.items[i];
+  const FieldDef& f = fd.def;
+  const ItemDef& it = f.items[i];
   std::uint8_t a = f.attr;
   if (i == fd.mark) {
     a = f.select_attr;
@@ -61,14 +61,14 @@ void Screen::Impl::draw_item(const Window& w, const Field& fd, int i) {
 }
 
 void Screen::Impl::draw_items(const Window& w, const Field& fd) {
-  if (fd.spec.kind == FieldKind::Choice && fd.spec.width > 0) {
-    write(screen_row(w, fd.spec.row), screen_col(w, fd.spec.col),
-          fit(value_of(fd.spec), fd.spec.width), shown(fd.spec.attr));
+  if (fd.def.kind == FieldKind::Choice && fd.def.width > 0) {
+    write(screen_row(w, fd.def.row), screen_col(w, fd.def.col),
+          fit(value_of(fd.def), fd.def.width), shown(fd.def.attr));
   }
-  for (int i = 0; i < static_cast<int>(fd.spec.items.size()); ++i) draw_item(w, fd, i);
+  for (int i = 0; i < static_cast<int>(fd.def.items.size()); ++i) draw_item(w, fd, i);
 }
 
-int Screen::Impl::matching_item(const FieldSpec& f) {
+int Screen::Impl::matching_item(const FieldDef& f) {
   const std::string v = value_of(f);
   const std::string_view want = trim_right(v);
   for (std::size_t i = 0; i < f.items.size(); ++i) {
@@ -79,17 +79,17 @@ int Screen::Impl::matching_item(const FieldSpec& f) {
 
 void Screen::Impl::display_field(Window& w, int n) {
   Field& fd = w.fields[n - 1];
-  switch (fd.spec.kind) {
+  switch (fd.def.kind) {
     case FieldKind::Entry:
     case FieldKind::Display:
-      draw_text_field(w, fd.spec, fd.spec.attr);
+      draw_text_field(w, fd.def, fd.def.attr);
       break;
     case FieldKind::Choice:
-      fd.mark = matching_item(fd.spec);
+      fd.mark = matching_item(fd.def);
       draw_items(w, fd);
       break;
     case FieldKind::Menu:
-      fd.mark = fd.spec.items.empty() ? -1 : std::max(matching_item(fd.spec), 0);
+      fd.mark = fd.def.items.empty() ? -1 : std::max(matching_item(fd.def), 0);
       draw_items(w, fd);
       break;
     case FieldKind::Pause:
@@ -101,7 +101,7 @@ void Screen::Impl::display_field(Window& w, int n) {
 
 std::string Screen::Impl::screen_text(const Window& w, int n) const {
   const Field& fd = w.fields[n - 1];
-  const FieldSpec& f = fd.spec;
+  const FieldDef& f = fd.def;
   switch (f.kind) {
     case FieldKind::Entry:
     case FieldKind::Display:
@@ -119,13 +119,13 @@ std::string Screen::Impl::screen_text(const Window& w, int n) const {
 
 void Screen::Impl::update_field(Window& w, int n) {
   Field& fd = w.fields[n - 1];
-  switch (fd.spec.kind) {
+  switch (fd.def.kind) {
     case FieldKind::Entry:
-      if (auto v = picture_parse(fd.spec.picture, screen_text(w, n))) store(fd.spec.var, *v);
+      if (auto v = picture_parse(fd.def.picture, screen_text(w, n))) store(fd.def.var, *v);
       break;
     case FieldKind::Choice:
     case FieldKind::Menu:
-      if (fd.mark >= 0) store(fd.spec.var, fd.spec.items[fd.mark].text);
+      if (fd.mark >= 0) store(fd.def.var, fd.def.items[fd.mark].text);
       break;
     default:
       break;
@@ -147,7 +147,7 @@ void Screen::Impl::for_range(int from, int to, const std::function<void(Window&,
 int Screen::Impl::stop_from(const Window& w, int n) {
   for (int i = 0; i < w.count(); ++i) {
     const int k = (n - 1 + i) % w.count() + 1;
-    if (is_stop(w.fields[k - 1].spec.kind)) return k;
+    if (is_stop(w.fields[k - 1].def.kind)) return k;
   }
   return 0;
 }
@@ -156,7 +156,7 @@ int Screen::Impl::stop_after(const Window& w, int n) {
 }
 int Screen::Impl::input_before(const Window& w, int n) {
   for (int k = n - 1; k >= 1; --k) {
-    if (takes_input(w.fields[k - 1].spec.kind)) return k;
+    if (takes_input(w.fields[k - 1].def.kind)) return k;
   }
   return 0;
 }
@@ -207,7 +207,7 @@ int Screen::Impl::accept() {
 }
 
 Screen::Impl::Result Screen::Impl::edit(Window& w, int n) {
-  FieldSpec& f = w.fields[n - 1].spec;
+  FieldDef& f = w.fields[n - 1].def;
   w.choice = 0;
   switch (f.kind) {
     case FieldKind::Null:
@@ -229,8 +229,8 @@ Screen::Impl::Result Screen::Impl::edit(Window& w, int n) {
 
 Screen::Impl::Result Screen::Impl::pause(Window& w, int n) {
   if (w.all_following) return {Outcome::Completed, key::Enter};
-  if (!w.fields[n - 1].spec.var.empty()) {
-    draw_text_field(w, w.fields[n - 1].spec, w.fields[n - 1].spec.attr);
+  if (!w.fields[n - 1].def.var.empty()) {
+    draw_text_field(w, w.fields[n - 1].def, w.fields[n - 1].def.attr);
   }
   const int k = self.read_key();
   if (alerted(k) || k == key::Esc || k == key::Up) return {Outcome::Ended, k};
@@ -238,7 +238,7 @@ Screen::Impl::Result Screen::Impl::pause(Window& w, int n) {
 }
 
 Screen::Impl::Result Screen::Impl::edit_entry(Window& w, int n) {
-  auto field = [&]() -> FieldSpec& { return w.fields[n - 1].spec; };
+  auto field = [&]() -> FieldDef& { return w.fields[n - 1].def; };
   const int width = text_width(field());
   const int row = screen_row(w, field().row), col = screen_col(w, field().col);
   std::string text = text_at(row, col, width);
@@ -346,15 +346,15 @@ Screen::Impl::Result Screen::Impl::edit_entry(Window& w, int n) {
 
 Screen::Impl::Result Screen::Impl::edit_items(Window& w, int n) {
   auto fd = [&]() -> Field& { return w.fields[n - 1]; };
-  const bool menu = fd().spec.kind == FieldKind::Menu;
-  const int count = static_cast<int>(fd().spec.items.size());
+  const bool menu = fd().def.kind == FieldKind::Menu;
+  const int count = static_cast<int>(fd().def.items.size());
   const bool bar =
-      !menu || std::all_of(fd().spec.items.begin(), fd().spec.items.end(),
-                           [&](const ItemSpec& it) { return it.row == fd().spec.items[0].row; });
-  fd().mark = std::max(matching_item(fd().spec), 0);
+      !menu || std::all_of(fd().def.items.begin(), fd().def.items.end(),
+                           [&](const ItemDef& it) { return it.row == fd().def.items[0].row; });
+  fd().mark = std::max(matching_item(fd().def), 0);
 
   auto choose = [&](int k) {
-    store(fd().spec.var, fd().spec.items[fd().mark].text);
+    store(fd().def.var, fd().def.items[fd().mark].text);
     w.choice = fd().mark + 1;
     draw_items(w, fd());
     return Result{Outcome::Completed, k};
@@ -364,7 +364,7 @@ Screen::Impl::Result Screen::Impl::edit_items(Window& w, int n) {
   draw_items(w, fd());
   for (;;) {
     w.choice = fd().mark + 1;
-    const ItemSpec& at = fd().spec.items[fd().mark];
+    const ItemDef& at = fd().def.items[fd().mark];
     set_cursor(item_row(w, fd(), at), screen_col(w, at.col), !menu);
     const int k = self.read_key();
     if (alerted(k) || k == key::Esc) return {Outcome::Ended, k};
@@ -390,7 +390,7 @@ Screen::Impl::Result Screen::Impl::edit_items(Window& w, int n) {
       moved = false;
       for (int i = 1; i <= count; ++i) {
         const int j = (fd().mark + i) % count;
-        const std::string& t = fd().spec.items[j].text;
+        const std::string& t = fd().def.items[j].text;
         if (!t.empty() && t[0] != ' ' && lower(static_cast<unsigned char>(t[0])) == lower(k)) {
           to = j;
           moved = true;
@@ -416,17 +416,17 @@ Screen::Impl::Result Screen::Impl::edit_items(Window& w, int n) {
 }
 
 // ---- the service ---------------------------------------------------------------
-int Screen::add_field(FieldSpec spec) {
-  impl_->top().fields.push_back({std::move(spec)});
+int Screen::add_field(FieldDef def) {
+  impl_->top().fields.push_back({std::move(def)});
   return impl_->top().count();
 }
 
 int Screen::field_count() const { return impl_->top().count(); }
 
-FieldSpec& Screen::field_spec(int n) {
+FieldDef& Screen::field_spec(int n) {
   Impl::Window& w = impl_->top();
   if (n < 1 || n > w.count()) throw std::out_of_range("no such field on this screen");
-  return w.fields[n - 1].spec;
+  return w.fields[n - 1].def;
 }
 
 std::string Screen::screen_text(int n) const {

@@ -37,7 +37,7 @@ inline std::string fit(std::string_view s, std::size_t width) {
 
 struct Screen::Impl {
   struct Field {
-    FieldSpec spec;
+    FieldDef def;
     int mark = -1;  // choice and menu: index of the marked item, -1 none
   };
 
@@ -62,7 +62,6 @@ struct Screen::Impl {
   explicit Impl(Screen& s);
 
   Screen& self;
-  ScriptedTerminal* script;                      // set when the terminal is the test script
   std::vector<std::unique_ptr<Window>> windows;  // [0]: the screen itself
   std::uint8_t colour = 0x07;
   std::optional<std::array<std::uint8_t, 32>> translation;
@@ -102,7 +101,7 @@ struct Screen::Impl {
 
   static int screen_row(const Window& w, int r);  // a window row on the screen
   static int screen_col(const Window& w, int c);
-  static int matching_item(const FieldSpec& f);  // the item equal to the variable, -1 none
+  static int matching_item(const FieldDef& f);  // the item equal to the variable, -1 none
   // Fields by number: the first at or after n where accept halts (not a
   // display field), wrapping, 0 when none; the same after n; the nearest
   // before n that takes input (0 when none); where relative moves count from.
@@ -112,8 +111,8 @@ struct Screen::Impl {
   static int base(const Window& w);
   void for_range(int from, int to, const std::function<void(Window&, int)>& f);
 
-  void draw_text_field(const Window& w, const FieldSpec& f, std::uint8_t a);
-  int item_row(const Window& w, const Field& fd, const ItemSpec& it) const;
+  void draw_text_field(const Window& w, const FieldDef& f, std::uint8_t a);
+  int item_row(const Window& w, const Field& fd, const ItemDef& it) const;
   void draw_item(const Window& w, const Field& fd, int i);
   void draw_items(const Window& w, const Field& fd);
   void display_field(Window& w, int n);

@@ -116,7 +116,7 @@ int Screen::read_key() {
     m.present_if_changed();
     // Without an idle procedure there is nothing to do between keys; a
     // scripted terminal that has run dry can never deliver one.
-    const bool block = !m.idle || (m.script && m.script->script_empty());
+    const bool block = !m.idle || terminal_.out_of_keys();
     if (auto k = m.poll(block ? -1 : kPollSlice)) return m.deliver(*k);
   }
 }

@@ -11,13 +11,13 @@
 
 #include "data/layouts.h"
 #include "host/free_memory.h"
-#include "host/record_file.h"
-#include "host/record_key.h"
+#include "host/records/record_file.h"
+#include "host/records/record_key.h"
 #include "host/screen.h"
-#include "reports/progress.h"
-#include "shell/dialogs.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "maintenance/progress.h"
+#include "system/dialogs.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 
 namespace cinetrove::maintenance {
 namespace {
@@ -66,7 +66,7 @@ const SortCase* sort_case(int item) {
 // A failed step: a beep, its message, and the sort ends there.
 void fail(Runtime& rt, std::string_view message) {
   rt.screen.beep();
-  shell::MESSAGE(rt, message);
+  system::MESSAGE(rt, message);
 }
 
 // ---- the film table --------------------------------------------------------
@@ -237,15 +237,15 @@ void Sorter(Runtime& rt) {
 
   MEM.PROCNAME = kName;
   MEM.PROCKIND = "Other";
-  const std::string id = shell::CFM_INIT(rt, kName);
+  const std::string id = system::CFM_INIT(rt, kName);
   const SortCase* c = sort_case(item);
   if (c == nullptr) {
-    shell::CFM_EXIT(rt, kName, id);
+    system::CFM_EXIT(rt, kName, id);
     return;
   }
   host::RecordFile& file = (rt.files.*(c->file))();
   host::RecordFile& old = (rt.files.*(c->old_copy))();
-  shell::CFM_CHECK(rt, file, c->check_name, id, MEM.PROCNAME.view());
+  system::CFM_CHECK(rt, file, c->check_name, id, MEM.PROCNAME.view());
 
   // Memory check, before anything is touched.
   host::SystemFreeMemory system_memory;
@@ -254,8 +254,8 @@ void Sorter(Runtime& rt) {
       static_cast<std::uint64_t>(std::max<std::int64_t>(file.records(), 0)) * c->bytes_per_record;
   if (memory.bytes() < needed) {
     s.beep();
-    shell::MESSAGE(rt, kNoMemory);
-    shell::MESSAGE(rt, "You need " + std::to_string(needed) + " bytes of free RAM, but only have " +
+    system::MESSAGE(rt, kNoMemory);
+    system::MESSAGE(rt, "You need " + std::to_string(needed) + " bytes of free RAM, but only have " +
                            std::to_string(memory.bytes()) + " bytes free.");
     return;
   }
@@ -299,12 +299,12 @@ void Sorter(Runtime& rt) {
   const bool complete = !copied.read_failed && copied.added == old_records &&
                         file.records() == old_records;
   if (complete && file.close() && old.close() && old.remove()) {
-    shell::CFM_EXIT(rt, kName, id);
+    system::CFM_EXIT(rt, kName, id);
     return;
   }
   if (old.is_open()) old.close();
   s.beep();
-  shell::CFM_EXIT(rt, kName, id);
+  system::CFM_EXIT(rt, kName, id);
 }
 
 }  // namespace cinetrove::maintenance

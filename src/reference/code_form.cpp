@@ -2,7 +2,7 @@
 
 #include "data/layouts.h"
 #include "reference/one_line_form.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 
 namespace cinetrove::reference {
 

@@ -7,8 +7,8 @@
 #include "data/layouts.h"
 #include "host/screen.h"
 #include "reference/code_form.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 #include "ui/browse_table.h"
 
 namespace cinetrove::reference {
@@ -142,11 +142,11 @@ void run_code_list(Runtime& rt, const char* name, Style style) {
 void film_field_list(Runtime& rt, const char* name, std::string_view type, int cursor_row) {
   rt.MEM.PROCNAME = name;
   rt.MEM.PROCKIND = "Null";
-  const std::string id = shell::CFM_INIT(rt, name);
+  const std::string id = system::CFM_INIT(rt, name);
   rt.files.COD.SCODETYPE = type;
   rt.screen.put(cursor_row, 18, "");
   CODETBL(rt);
-  shell::CFM_EXIT(rt, name, id);
+  system::CFM_EXIT(rt, name, id);
 }
 
 }  // namespace

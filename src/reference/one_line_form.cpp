@@ -5,7 +5,7 @@
 
 #include "data/memory.h"
 #include "host/screen.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 #include "ui/proper.h"
 #include "ui/update_form.h"
 
@@ -30,23 +30,23 @@ bool key_held_by_another(host::RecordFile& file, int key, std::span<char> record
 
 void run_one_line_form(Runtime& rt, const OneLineForm& form) {
   const int width = static_cast<int>(form.value.size());
-  ui::FormSpec spec;
-  spec.name = form.name;
-  spec.window = {.rows = 1, .cols = width + 2, .at_cursor = true, .fill = kWindowAttr};
-  spec.draw = [width](ui::UpdateForm& f) {
+  ui::FormDef def;
+  def.name = form.name;
+  def.window = {.rows = 1, .cols = width + 2, .at_cursor = true, .fill = kWindowAttr};
+  def.draw = [width](ui::UpdateForm& f) {
     f.put(1, 1, "\x10", kTriangleAttr);
     f.put(1, width + 2, "\x11", kTriangleAttr);
   };
-  spec.file = form.file;
-  spec.files = {{form.file, form.file_name}};
-  spec.open_row = 1;
-  spec.open_col = 6;
-  spec.end_row = 1;
-  spec.end_col = width + 2;
+  def.file = form.file;
+  def.files = {{form.file, form.file_name}};
+  def.open_row = 1;
+  def.open_col = 6;
+  def.end_row = 1;
+  def.end_col = width + 2;
 
   ui::FormField field;
   field.kind = ui::FormFieldKind::Entry;
-  field.spec = {.row = 1,
+  field.def = {.row = 1,
                 .col = 2,
                 .width = width,
                 .var = form.value.span(),
@@ -62,9 +62,9 @@ void run_one_line_form(Runtime& rt, const OneLineForm& form) {
     if (ui::proper_case_field(form.value)) f.show(f.field());
     return ui::Step::next();
   };
-  spec.fields.push_back(std::move(field));
+  def.fields.push_back(std::move(field));
 
-  ui::UpdateForm(rt, std::move(spec)).run();
+  ui::UpdateForm(rt, std::move(def)).run();
 }
 
 }  // namespace cinetrove::reference

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/field.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 
 namespace cinetrove {
 

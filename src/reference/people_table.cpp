@@ -6,7 +6,7 @@
 #include "data/people_record.h"
 #include "host/screen.h"
 #include "reference/people_form.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 #include "ui/browse_table.h"
 
 namespace cinetrove::reference {

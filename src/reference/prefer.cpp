@@ -5,7 +5,7 @@
 #include "data/layouts.h"
 #include "data/memory.h"
 #include "host/screen.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 #include "ui/update_form.h"
 
 namespace cinetrove::reference {
@@ -45,30 +45,30 @@ void PREFER(Runtime& rt) {
   auto& CFG = rt.files.CFG;
   rt.MEM.REQUEST = data::request::kChange;
 
-  ui::FormSpec spec;
-  spec.name = "PREFER";
-  spec.window = {.row = 7, .col = 6, .rows = kRows, .cols = kCols, .fill = kWindowAttr};
-  spec.draw = draw;
-  spec.file = &rt.files.config();
-  spec.files = {{&rt.files.config(), std::string(data::label::kConfig)}};
-  spec.open_row = 3;
-  spec.open_col = 3;
-  spec.end_row = 5;
-  spec.end_col = 62;
+  ui::FormDef def;
+  def.name = "PREFER";
+  def.window = {.row = 7, .col = 6, .rows = kRows, .cols = kCols, .fill = kWindowAttr};
+  def.draw = draw;
+  def.file = &rt.files.config();
+  def.files = {{&rt.files.config(), std::string(data::label::kConfig)}};
+  def.open_row = 3;
+  def.open_col = 3;
+  def.end_row = 5;
+  def.end_col = 62;
 
   ui::FormField heading;
-  heading.spec = {.row = 3, .col = 3, .width = 65, .var = CFG.SDEFHEADER.span(),
+  heading.def = {.row = 3, .col = 3, .width = 65, .var = CFG.SDEFHEADER.span(),
                   .attr = kEntryAttr, .select_attr = kEntryAttr};
   heading.help = "CFG:sDefHeader";
-  spec.fields.push_back(std::move(heading));
+  def.fields.push_back(std::move(heading));
 
   ui::FormField page;
-  page.spec = {.row = 5, .col = 32, .width = 30, .var = CFG.SESTFILEPATH.span(),
+  page.def = {.row = 5, .col = 32, .width = 30, .var = CFG.SESTFILEPATH.span(),
                .attr = kEntryAttr, .select_attr = kEntryAttr};
   page.help = "CFG:sEstFilePath";
-  spec.fields.push_back(std::move(page));
+  def.fields.push_back(std::move(page));
 
-  ui::UpdateForm(rt, std::move(spec)).run();
+  ui::UpdateForm(rt, std::move(def)).run();
 }
 
 }  // namespace cinetrove::reference

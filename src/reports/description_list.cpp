@@ -2,7 +2,7 @@
 
 #include "data/film_record.h"
 #include "host/picture.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 
 namespace cinetrove::reports {
 namespace {

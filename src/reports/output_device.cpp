@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "help/sarnohelp.h"
+#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/screen.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 
 namespace cinetrove::reports {
 namespace {
@@ -136,7 +136,7 @@ void DeviceDialog::open_window() {
                          {redirect_ ? "      " : "Screen", 3, 34},
                          {"Disk", 3, 41}},
                .item_attr = kChoices});
-  std::vector<host::ItemSpec> ports;
+  std::vector<host::ItemDef> ports;
   for (int i = 0; i < 4; ++i) ports.push_back({"    ", 4, kPortCols[i]});
   s.add_field({.kind = host::FieldKind::Choice,
                .row = 4,
@@ -167,7 +167,7 @@ void DeviceDialog::open_window() {
 // The four port items read LPT1 to LPT4 once "Printer" is chosen, and are
 // blank otherwise (a blank item is never marked).
 void DeviceDialog::show_ports(bool shown) {
-  host::FieldSpec& f = s_.field_spec(kPort);
+  host::FieldDef& f = s_.field_spec(kPort);
   for (int i = 0; i < 4; ++i) f.items[i].text = shown ? std::string(kPorts[i]) : "    ";
   f.select_attr = shown ? kMark : kChoices;
   ports_shown_ = shown;
@@ -261,7 +261,7 @@ bool DeviceDialog::run() {
   bool finished = false, started = false;
   int field = kOpening;
   while (!finished) {
-    help::SARNOHELP(rt_, kHelpLabel[field]);
+    system::SARNOHELP(rt_, kHelpLabel[field]);
     s_.clear_alerts();
     s_.alert(key::CtrlEnter);
     s_.alert(key::Cancel);

@@ -7,7 +7,7 @@
 
 #include "data/layouts.h"
 #include "films/name_filter.h"
-#include "host/disk_files.h"
+#include "host/records/disk_files.h"
 #include "host/keys.h"
 #include "host/output_file.h"
 #include "host/printer.h"
@@ -17,10 +17,10 @@
 #include "reports/report_destination.h"
 #include "reports/report_progress.h"
 #include "reports/report_setup.h"
-#include "shell/dialogs.h"
-#include "shell/file_set.h"
-#include "shell/run_program.h"
-#include "shell/runtime.h"
+#include "system/dialogs.h"
+#include "system/file_set.h"
+#include "system/run_program.h"
+#include "system/runtime.h"
 
 namespace cinetrove::reports {
 namespace {
@@ -47,7 +47,7 @@ class ReportRun final : public FilmPrinter {
     rt_.MEM.PROCKIND = "Report";
   }
   void check_films() {
-    shell::CFM_CHECK(rt_, rt_.files.films(), data::label::kFilms, id_, layout_.name);
+    system::CFM_CHECK(rt_, rt_.files.films(), data::label::kFilms, id_, layout_.name);
   }
   host::Printer& printer();
   Produced produce();
@@ -195,10 +195,10 @@ ReportRun::Produced ReportRun::view_and_redirect() {
   const std::string temp_path = host::output_path(dir, temp_);
 
   const std::string page_program(rt_.files.CFG.SESTFILEPATH.trimmed());
-  const bool shown = shell::RUNDOSPROG(rt_, page_program + " " + temp_);
+  const bool shown = system::RUNDOSPROG(rt_, page_program + " " + temp_);
   frame();
   check_films();
-  if (!shown) shell::MESSAGE(rt_, "Cannot start the page program " + page_program);
+  if (!shown) system::MESSAGE(rt_, "Cannot start the page program " + page_program);
 
   const std::int16_t saved = MEM.REQUEST;
   MEM.REQUEST = 2;
@@ -242,16 +242,16 @@ void ReportRun::end() {
   auto& MEM = rt_.MEM;
   if (plus_added_ && MEM.DEVICE.view().front() == '+') MEM.DEVICE = MEM.DEVICE.view().substr(1);
   plus_added_ = false;
-  shell::CFM_EXIT(rt_, layout_.name, id_);
+  system::CFM_EXIT(rt_, layout_.name, id_);
   std::vector<std::string> all = out_.problems();
   all.insert(all.end(), told_.begin(), told_.end());
-  for (const auto& text : all) shell::MESSAGE(rt_, text);
+  for (const auto& text : all) system::MESSAGE(rt_, text);
 }
 
 void ReportRun::run() {
   auto& MEM = rt_.MEM;
   frame();
-  id_ = shell::CFM_INIT(rt_, layout_.name);
+  id_ = system::CFM_INIT(rt_, layout_.name);
   check_films();
   MEM.LINE = 0;
   MEM.PAGE = 0;

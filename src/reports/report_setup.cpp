@@ -5,13 +5,13 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "help/sarnohelp.h"
+#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/screen.h"
 #include "reports/report_progress.h"
-#include "shell/dialogs.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/dialogs.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 #include "ui/browse_table.h"
 
 namespace cinetrove::reports {
@@ -107,7 +107,7 @@ class SetUpForm {
  private:
   enum class After { Repeat, Leave };
   After step(int field, int key);
-  void check_sorts() { shell::CFM_CHECK(rt_, rt_.files.sorts(), "SORTS", id_, "RptStp"); }
+  void check_sorts() { system::CFM_CHECK(rt_, rt_.files.sorts(), "SORTS", id_, "RptStp"); }
 
   Runtime& rt_;
   host::Screen& s_;
@@ -121,7 +121,7 @@ void SetUpForm::run() {
   auto& MEM = rt_.MEM;
   MEM.PROCNAME = "RptStp";
   MEM.PROCKIND = "MemForm";
-  id_ = shell::CFM_INIT(rt_, "RptStp");
+  id_ = system::CFM_INIT(rt_, "RptStp");
   check_sorts();
 
   const int depth = s_.depth();
@@ -158,7 +158,7 @@ void SetUpForm::run() {
     for (std::size_t i = 0; i < shown_.size(); ++i) shown_[i] = MEM.SORTNAME.view()[i];
 
     const int field = selected_;
-    if (field == kHeadingField || field == kSortOrder) help::SARNOHELP(rt_, "MEM:HEADING");
+    if (field == kHeadingField || field == kSortOrder) system::SARNOHELP(rt_, "MEM:HEADING");
 
     s_.clear_alerts();
     if (field >= kOpening && field <= kSortOrder) s_.alert(key::Up);
@@ -175,7 +175,7 @@ void SetUpForm::run() {
     }  // the other fields have no width: they pass at once with the key that led there
 
     if (key == key::Help) {
-      shell::help_window(rt_);
+      system::help_window(rt_);
       continue;
     }
     if (key == key::Cancel) break;
@@ -198,7 +198,7 @@ void SetUpForm::run() {
   s_.set_cursor(cursor.row, cursor.col);
   if (!cursor.visible) s_.hide_cursor();
   s_.refresh();
-  shell::CFM_EXIT(rt_, "RptStp", id_);
+  system::CFM_EXIT(rt_, "RptStp", id_);
 }
 
 SetUpForm::After SetUpForm::step(int field, int key) {

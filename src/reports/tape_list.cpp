@@ -1,7 +1,7 @@
 #include "reports/tape_list.h"
 
 #include "host/picture.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 
 namespace cinetrove::reports {
 namespace {

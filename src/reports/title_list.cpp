@@ -1,6 +1,6 @@
 #include "reports/title_list.h"
 
-#include "shell/runtime.h"
+#include "system/runtime.h"
 
 namespace cinetrove::reports {
 namespace {

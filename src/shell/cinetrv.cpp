@@ -3,10 +3,10 @@
 #include "data/layouts.h"
 #include "host/keys.h"
 #include "host/screen.h"
-#include "shell/dialogs.h"
-#include "shell/file_set.h"
+#include "system/dialogs.h"
+#include "system/file_set.h"
 #include "shell/menus.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
 
 namespace cinetrove::shell {
 
@@ -41,19 +41,19 @@ void CINETRV(Runtime& rt) {
   rt.help_file = "CINETRV.HLP";
   rt.store.set_lock_timeout(60);
 
-  C_FILMGR(rt, 0, 0);
+  system::C_FILMGR(rt, 0, 0);
 
   s.reset_colour();
   s.hide_cursor();
   // The bottom window: empty and transparent, beneath every other screen.
   s.open({.row = 22, .col = 1, .rows = 4, .cols = 80});
 
-  CFM_CHECK(rt, rt.files.help(), data::label::kHelp, "1", "CINETRV");
-  DISPLAY_ON(rt);
+  system::CFM_CHECK(rt, rt.files.help(), data::label::kHelp, "1", "CINETRV");
+  system::DISPLAY_ON(rt);
   MainMenu(rt);
 
   s.close();
-  CFM_EXIT(rt, "C_FilMgr", "1");
+  system::CFM_EXIT(rt, "C_FilMgr", "1");
 }
 
 }  // namespace cinetrove::shell

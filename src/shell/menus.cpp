@@ -20,9 +20,9 @@
 #include "reports/tape_list.h"
 #include "reports/title_list.h"
 #include "shell/banner.h"
-#include "shell/dialogs.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/dialogs.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 
 namespace cinetrove::shell {
 namespace {
@@ -85,7 +85,7 @@ void not_built(Runtime& rt) { rt.screen.beep(); }
 // menu field.
 int open_menu_screen(Runtime& rt, const Menu& m, std::array<char, 32>& var) {
   auto& s = rt.screen;
-  host::FieldSpec menu{.kind = host::FieldKind::Menu,
+  host::FieldDef menu{.kind = host::FieldKind::Menu,
                        .var = std::span<char>(var),
                        .attr = kItemAttr,
                        .select_attr = kHighlightAttr};
@@ -136,7 +136,7 @@ void run_menu(Runtime& rt, const Menu& m) {
   auto& MEM = rt.MEM;
   MEM.PROCNAME = m.name;
   MEM.PROCKIND = "PreSarnoMenu";
-  const std::string id = CFM_INIT(rt, m.name);
+  const std::string id = system::CFM_INIT(rt, m.name);
   std::array<char, 32> var;
   var.fill(' ');
 
@@ -151,7 +151,7 @@ void run_menu(Runtime& rt, const Menu& m) {
   if (m.kind == Kind::Bar) {
     // The settings record, created with its defaults on the first run.
     auto& config = rt.files.config();
-    CFM_CHECK(rt, config, "Config", id, MEM.PROCNAME.view());
+    system::CFM_CHECK(rt, config, "Config", id, MEM.PROCNAME.view());
     if (config.records() == 0) {
       auto& CFG = rt.files.CFG;
       CFG.clear();
@@ -184,7 +184,7 @@ void run_menu(Runtime& rt, const Menu& m) {
     const int done = s.field();
     if (k == key::Help) {
       s.select(done);
-      help_window(rt);
+      system::help_window(rt);
       continue;
     }
     if (k == key::Cancel) break;
@@ -229,7 +229,7 @@ void run_menu(Runtime& rt, const Menu& m) {
     s.select(m.kind == Kind::PopUp ? menu_field : 1);
   }
   close_screens();
-  CFM_EXIT(rt, m.name, id);
+  system::CFM_EXIT(rt, m.name, id);
 }
 
 void quit_program(Runtime&) { throw host::ProgramEnd{1}; }

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "data/memory.h"
-#include "help/sarnohelp.h"
+#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/screen.h"
-#include "shell/dialogs.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/dialogs.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 
 namespace cinetrove::ui {
 namespace {
@@ -75,7 +75,7 @@ BrowseTable::BrowseTable(Runtime& rt, BrowseConfig config) : rt_(rt), cfg_(std::
 // ---- file and positioning ------------------------------------------------
 
 void BrowseTable::check_file() {
-  shell::CFM_CHECK(rt_, *cfg_.file, cfg_.file_name, id_, cfg_.name);
+  system::CFM_CHECK(rt_, *cfg_.file, cfg_.file_name, id_, cfg_.name);
 }
 
 void BrowseTable::put_key(const PageEntry& e) {
@@ -388,7 +388,7 @@ void BrowseTable::run() {
   auto& s = rt_.screen;
   MEM.PROCNAME = cfg_.name;
   MEM.PROCKIND = "SarnoTable";
-  id_ = shell::CFM_INIT(rt_, cfg_.name);
+  id_ = system::CFM_INIT(rt_, cfg_.name);
   check_file();
   entry_request_ = MEM.REQUEST;
   lookup_ = entry_request_ == data::request::kLookup;
@@ -420,7 +420,7 @@ void BrowseTable::run() {
   while (s.depth() > base_depth_) s.close();
   cfg_.file->release();
   if (how != Exit::Picked) MEM.REQUEST = entry_request_;
-  if (how != Exit::HandOver) shell::CFM_EXIT(rt_, cfg_.name, id_);
+  if (how != Exit::HandOver) system::CFM_EXIT(rt_, cfg_.name, id_);
 }
 
 int BrowseTable::next_key() {
@@ -444,7 +444,7 @@ BrowseTable::Exit BrowseTable::pass() {
     highlight();
     MEM.PROCNAME = cfg_.name;
     MEM.PROCKIND = "SarnoTable";
-    help::SARNOHELP(rt_, lookup_ ? "Lookup" : "Update");
+    system::SARNOHELP(rt_, lookup_ ? "Lookup" : "Update");
     ++stats_.help_shown;
   }
   return dispatch(next_key());
@@ -509,7 +509,7 @@ BrowseTable::Exit BrowseTable::dispatch(int key) {
       break;
     case key::Help:
     case key::F1:
-      shell::help_window(rt_);
+      system::help_window(rt_);
       check_file();
       break;
     case key::Esc:
@@ -786,7 +786,7 @@ BrowseTable::Exit BrowseTable::add_to_empty() {
 
 BrowseTable::Exit BrowseTable::empty_state() {
   if (cfg_.empty == EmptyList::AddAtOnce) return add_to_empty();
-  help::SARNOHELP(rt_, "Empty");
+  system::SARNOHELP(rt_, "Empty");
   ++stats_.help_shown;
   const int key = next_key();
   if (key == key::Ins) return add_to_empty();

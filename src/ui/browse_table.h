@@ -48,7 +48,7 @@
 #include <vector>
 
 #include "data/field.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 
 namespace cinetrove {
 

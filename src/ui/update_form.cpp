@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "data/memory.h"
-#include "help/sarnohelp.h"
+#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/stop_box.h"
-#include "shell/dialogs.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/dialogs.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 
 namespace cinetrove::ui {
 namespace {
@@ -44,24 +44,24 @@ void draw_form_key_line(host::Screen& s) {
   at(29, "=cancel", kLineText);
 }
 
-UpdateForm::UpdateForm(Runtime& rt, FormSpec spec) : rt_(rt), spec_(std::move(spec)) {}
+UpdateForm::UpdateForm(Runtime& rt, FormDef def) : rt_(rt), def_(std::move(def)) {}
 
 host::Screen& UpdateForm::screen() { return rt_.screen; }
 
 void UpdateForm::check_files() {
-  for (const auto& f : spec_.files) {
-    shell::CFM_CHECK(rt_, *f.file, f.name, id_, spec_.name);
+  for (const auto& f : def_.files) {
+    system::CFM_CHECK(rt_, *f.file, f.name, id_, def_.name);
   }
 }
 
 void UpdateForm::run() {
   auto& MEM = rt_.MEM;
-  MEM.PROCNAME = spec_.name;
-  MEM.PROCKIND = spec_.kind;
-  id_ = shell::CFM_INIT(rt_, spec_.name);
+  MEM.PROCNAME = def_.name;
+  MEM.PROCKIND = def_.kind;
+  id_ = system::CFM_INIT(rt_, def_.name);
   check_files();
   mode_ = MEM.REQUEST;
-  if (mode_ == data::request::kAdd) std::fill(spec_.memo.begin(), spec_.memo.end(), ' ');
+  if (mode_ == data::request::kAdd) std::fill(def_.memo.begin(), def_.memo.end(), ' ');
   const int windows = screen().depth();
   open_screens();
   pos_ = 1;
@@ -71,7 +71,7 @@ void UpdateForm::run() {
   while (pass()) {
   }
   while (screen().depth() > windows) screen().close();
-  shell::CFM_EXIT(rt_, spec_.name, id_);
+  system::CFM_EXIT(rt_, def_.name, id_);
 }
 
 // ---- screens and fields ------------------------------------------------
@@ -85,8 +85,8 @@ void UpdateForm::open_screens() {
   draw_form_key_line(s);
   s.set_cursor(cursor.row, cursor.col);
   if (!cursor.visible) s.hide_cursor();
-  s.open(spec_.window);
-  if (spec_.draw) spec_.draw(*this);
+  s.open(def_.window);
+  if (def_.draw) def_.draw(*this);
   add_fields();
   s.display();
 }
@@ -95,36 +95,36 @@ void UpdateForm::add_fields() {
   auto& s = screen();
   host_first_.assign(end_field() + 2, 0);
   host_first_[1] = s.add_field(
-      {.kind = host::FieldKind::Null, .row = spec_.open_row, .col = spec_.open_col});
+      {.kind = host::FieldKind::Null, .row = def_.open_row, .col = def_.open_col});
   for (int n = first_data_field(); n < end_field(); ++n) {
     const FormField& f = data(n);
-    host::FieldSpec spec = f.spec;
+    host::FieldDef def = f.def;
     switch (f.kind) {
       case FormFieldKind::Entry:
-        spec.kind = host::FieldKind::Entry;
-        host_first_[n] = s.add_field(std::move(spec));
+        def.kind = host::FieldKind::Entry;
+        host_first_[n] = s.add_field(std::move(def));
         break;
       case FormFieldKind::Choice:
-        spec.kind = host::FieldKind::Choice;
-        host_first_[n] = s.add_field(std::move(spec));
+        def.kind = host::FieldKind::Choice;
+        host_first_[n] = s.add_field(std::move(def));
         break;
       case FormFieldKind::LookUp:
-        spec.kind = host::FieldKind::Display;
-        host_first_[n] = s.add_field(std::move(spec));
+        def.kind = host::FieldKind::Display;
+        host_first_[n] = s.add_field(std::move(def));
         break;
       case FormFieldKind::Separator:
-        spec.kind = host::FieldKind::Null;
-        spec.var = {};
-        spec.width = 0;
-        host_first_[n] = s.add_field(std::move(spec));
+        def.kind = host::FieldKind::Null;
+        def.var = {};
+        def.width = 0;
+        host_first_[n] = s.add_field(std::move(def));
         break;
       case FormFieldKind::Memo: {
-        const int width = f.spec.width;
+        const int width = f.def.width;
         for (int line = 0; line < f.rows; ++line) {
-          host::FieldSpec l = f.spec;
+          host::FieldDef l = f.def;
           l.kind = host::FieldKind::Entry;
-          l.row = f.spec.row + line;
-          l.var = f.spec.var.subspan(static_cast<std::size_t>(line * width),
+          l.row = f.def.row + line;
+          l.var = f.def.var.subspan(static_cast<std::size_t>(line * width),
                                      static_cast<std::size_t>(width));
           const int number = s.add_field(std::move(l));
           if (line == 0) host_first_[n] = number;
@@ -134,9 +134,9 @@ void UpdateForm::add_fields() {
     }
   }
   host_first_[end_field()] = s.add_field(
-      {.kind = host::FieldKind::Null, .row = spec_.end_row, .col = spec_.end_col});
+      {.kind = host::FieldKind::Null, .row = def_.end_row, .col = def_.end_col});
   confirm_host_ = s.add_field(
-      {.kind = host::FieldKind::Pause, .row = spec_.end_row, .col = spec_.end_col});
+      {.kind = host::FieldKind::Pause, .row = def_.end_row, .col = def_.end_col});
   host_first_[confirm_field()] = confirm_host_;
 }
 
@@ -169,7 +169,7 @@ void UpdateForm::set_alerts(const FormField& f) {
   s.alert(key::Cancel);
   s.alert(key::CtrlEnter);
   s.alert(key::Help);
-  const bool hot = std::any_of(spec_.fields.begin(), spec_.fields.end(),
+  const bool hot = std::any_of(def_.fields.begin(), def_.fields.end(),
                                [](const FormField& g) { return g.hot != 0; });
   if (hot) s.alert(key::AltA, key::AltZ);
   if (f.lookup.key != 0) s.alert(f.lookup.key);
@@ -189,10 +189,10 @@ int UpdateForm::hot_field(int k) const {
 
 bool UpdateForm::pass() {
   auto& MEM = rt_.MEM;
-  MEM.PROCNAME = spec_.name;
-  MEM.PROCKIND = spec_.kind;
+  MEM.PROCNAME = def_.name;
+  MEM.PROCKIND = def_.kind;
   if (!saving_) {
-    if (spec_.each_pass) spec_.each_pass(*this);
+    if (def_.each_pass) def_.each_pass(*this);
     for (int n = first_data_field(); n < end_field(); ++n) {
       if (data(n).kind == FormFieldKind::LookUp) show(n);
     }
@@ -204,7 +204,7 @@ bool UpdateForm::pass() {
   const FormField& f = data(pos_);
   switch (f.kind) {
     case FormFieldKind::Separator: {
-      help::SARNOHELP(rt_, "Blank%");
+      system::SARNOHELP(rt_, "Blank%");
       const Step step = f.complete ? f.complete(*this) : Step::next();
       if (step.go != Step::Go::Next) return apply(step);
       if (dir_ == Dir::Backward) {
@@ -219,7 +219,7 @@ bool UpdateForm::pass() {
         --pos_;  // passed on the way back without opening the list
         return true;
       }
-      help::SARNOHELP(rt_, f.help);
+      system::SARNOHELP(rt_, f.help);
       if (!run_lookup(f.lookup)) {
         stop_save_run();
         return apply(f.lookup.cancelled);
@@ -233,7 +233,7 @@ bool UpdateForm::pass() {
 
 bool UpdateForm::at_opening() {
   if (mode_ == data::request::kDelete) {
-    help::SARNOHELP(rt_, "Delete");
+    system::SARNOHELP(rt_, "Delete");
     pos_ = confirm_field();
     return true;
   }
@@ -246,7 +246,7 @@ bool UpdateForm::at_opening() {
 bool UpdateForm::edit_field() {
   auto& s = screen();
   const FormField& f = data(pos_);
-  help::SARNOHELP(rt_, f.help);
+  system::SARNOHELP(rt_, f.help);
   const int hf = host_line(pos_);
   s.select(hf);
   if (saving_) s.select_all_following();
@@ -288,8 +288,8 @@ bool UpdateForm::edit_field() {
   }
   if (k == key::Cancel) return false;
   if (k == key::Help) {
-    if (!spec_.help_window_topic.empty()) rt_.MEM.PROCNAME = spec_.help_window_topic;
-    shell::help_window(rt_);
+    if (!def_.help_window_topic.empty()) rt_.MEM.PROCNAME = def_.help_window_topic;
+    system::help_window(rt_);
     return true;
   }
   if (k == key::CtrlEnter) {
@@ -362,8 +362,8 @@ bool UpdateForm::run_lookup(const LookUp& l) {
   if (picked && l.take) l.take(rt_);
   MEM.REQUEST = saved;
   check_files();
-  MEM.PROCNAME = spec_.name;
-  MEM.PROCKIND = spec_.kind;
+  MEM.PROCNAME = def_.name;
+  MEM.PROCKIND = def_.kind;
   show(field);
   return picked;
 }
@@ -376,7 +376,7 @@ bool UpdateForm::at_end() {
     pos_ = confirm_field();
     return true;
   }
-  if (spec_.wait_before_write && !saving_) {
+  if (def_.wait_before_write && !saving_) {
     s.update();
     for (;;) {
       s.select(confirm_host_);
@@ -389,9 +389,9 @@ bool UpdateForm::at_end() {
       const int k = s.keycode();
       if (k == key::Cancel) return false;
       if (k == key::Help) {
-        if (!spec_.help_window_topic.empty()) rt_.MEM.PROCNAME = spec_.help_window_topic;
-        shell::help_window(rt_);
-        rt_.MEM.PROCNAME = spec_.name;
+        if (!def_.help_window_topic.empty()) rt_.MEM.PROCNAME = def_.help_window_topic;
+        system::help_window(rt_);
+        rt_.MEM.PROCNAME = def_.name;
         continue;
       }
       if (k == key::CtrlEnter) {
@@ -414,7 +414,7 @@ bool UpdateForm::at_end() {
 }
 
 bool UpdateForm::write() {
-  host::RecordFile& file = *spec_.file;
+  host::RecordFile& file = *def_.file;
   const host::Status st = mode_ == data::request::kAdd ? file.add() : file.put();
   if (st.code == host::err::kDuplicate) {
     // Nothing was written: back to the first data field, typing kept.
@@ -435,8 +435,8 @@ bool UpdateForm::after_success() {
   auto& MEM = rt_.MEM;
   MEM.REQUEST = 0;
   saving_ = false;
-  if (!spec_.after_write) return false;
-  const Step step = spec_.after_write(*this);
+  if (!def_.after_write) return false;
+  const Step step = def_.after_write(*this);
   check_files();
   if (step.go != Step::Go::Back && step.go != Step::Go::To) return false;
   mode_ = MEM.REQUEST;
@@ -457,12 +457,12 @@ bool UpdateForm::at_confirm_delete() {
     if (k == key::Enter || k == key::CtrlEnter) break;
     if (k == key::Esc || k == key::Cancel) return false;
     if (k == key::Help) {
-      shell::help_window(rt_);
+      system::help_window(rt_);
       continue;
     }
     s.beep();
   }
-  const host::Status st = spec_.file->del();
+  const host::Status st = def_.file->del();
   if (!st.good()) {
     host::stop_box(screen(), st.text);
     check_files();

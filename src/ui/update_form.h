@@ -61,7 +61,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 
 namespace cinetrove {
@@ -107,8 +107,8 @@ struct LookUp {
 
 enum class FormFieldKind {
   Entry,      // typed text, through the picture when it has one
-  Choice,     // one line of fixed texts (spec.items); the highlighted one is stored
-  Memo,       // a block of `rows` lines of spec.width, edited line by line; Up moves
+  Choice,     // one line of fixed texts (def.items); the highlighted one is stored
+  Memo,       // a block of `rows` lines of def.width, edited line by line; Up moves
               // between its lines, Enter on its last line completes it
   LookUp,     // shown, never typed into: reached moving forward (or by a save run)
               // it runs its look-up; moving backward passes it
@@ -119,11 +119,11 @@ enum class FormFieldKind {
 struct FormField {
   FormFieldKind kind = FormFieldKind::Entry;
   // Place (window-relative), bound variable, picture, colours, choice items.
-  // The engine sets spec.kind from `kind`.
-  host::FieldSpec spec;
+  // The engine sets def.kind from `kind`.
+  host::FieldDef def;
   std::string help;   // help label while edited: the field's name ("COD:sCode")
   char hot = 0;       // Alt with this letter goes to the field; 0 none
-  int rows = 1;       // Memo: lines (spec.var holds rows * spec.width bytes)
+  int rows = 1;       // Memo: lines (def.var holds rows * def.width bytes)
   Action complete;    // completion action (Enter, a save run, a pick); empty: on
   LookUp lookup;      // LookUp fields, and Entry fields with a look-up key
 };
@@ -135,10 +135,10 @@ struct FormFile {
   std::string name;  // as registered: "CODES", "PEOPLE", "CONFIG", "CINETRV"
 };
 
-struct FormSpec {
+struct FormDef {
   std::string name;          // procedure name, also MEM.PROCNAME ("CodeUpd")
   std::string kind = "SarnoForm";
-  host::WindowSpec window;   // the form window
+  host::WindowDef window;   // the form window
   // Draws prompts, frames, shading and the like once the window is open
   // (before the fields are added). Screen coordinates: form.screen().top_row()...
   std::function<void(UpdateForm&)> draw;
@@ -165,7 +165,7 @@ struct FormSpec {
 
 class UpdateForm {
  public:
-  UpdateForm(Runtime& rt, FormSpec spec);
+  UpdateForm(Runtime& rt, FormDef def);
   UpdateForm(const UpdateForm&) = delete;
   UpdateForm& operator=(const UpdateForm&) = delete;
 
@@ -179,7 +179,7 @@ class UpdateForm {
   bool saving() const { return saving_; }
   int field() const { return pos_; }  // the form field now being done
   static constexpr int first_data_field() { return 2; }
-  int end_field() const { return static_cast<int>(spec_.fields.size()) + 2; }
+  int end_field() const { return static_cast<int>(def_.fields.size()) + 2; }
   int confirm_field() const { return end_field() + 1; }
   // Write text at a window-relative place (for draw hooks).
   void put(int row, int col, std::string_view text, std::uint8_t attr);
@@ -194,7 +194,7 @@ class UpdateForm {
 
  private:
   enum class Dir { Forward, Backward };
-  const FormField& data(int field) const { return spec_.fields[field - 2]; }
+  const FormField& data(int field) const { return def_.fields[field - 2]; }
   bool is_data(int field) const { return field >= 2 && field < end_field(); }
   int host_field(int field) const;  // first screen field of a form field
   int host_line(int field) const { return host_field(field) + line_; }
@@ -219,7 +219,7 @@ class UpdateForm {
   bool after_success();
 
   Runtime& rt_;
-  FormSpec spec_;
+  FormDef def_;
   std::string id_;
   std::int16_t mode_ = 0;
   int pos_ = 1;

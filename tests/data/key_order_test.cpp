@@ -13,7 +13,7 @@
 #include "data/help_record.h"
 #include "data/layouts.h"
 #include "data/people_record.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 
 namespace cinetrove::data {
 namespace {

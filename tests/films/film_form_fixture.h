@@ -32,7 +32,7 @@ class FilmFormFixture : public FormFixture {
     screen.key_map(key::F7, key::Cancel);
     screen.key_map(key::F2, key::CtrlEnter);
     screen.key_map(key::F1, key::Help);
-    shell::C_FILMGR(R(), 0, 0);
+    system::C_FILMGR(R(), 0, 0);
     open_files();
   }
   void open_files() {

@@ -17,7 +17,8 @@
 #include "films/name_filter.h"
 #include "helpers/runtime_fixture.h"
 #include "host/keys.h"
-#include "shell/file_set.h"
+#include "system/file_set.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 
@@ -25,7 +26,7 @@ using host::attr;
 using host::kBlink;
 
 // A film to put into the file: title and tape at least, the rest by hand.
-struct FilmSpec {
+struct FilmDef {
   std::string title;
   std::string tape = "";
   std::string counter = "";
@@ -50,7 +51,7 @@ inline constexpr std::uint8_t kBarAttr = attr(15, 3);
 class FilmTableFixture : public RuntimeFixture {
  protected:
   FilmTableFixture() {
-    shell::C_FILMGR(*rt, 0, 0);
+    system::C_FILMGR(*rt, 0, 0);
     screen.key_map(key::F7, key::Cancel);
     screen.key_map(key::F2, key::CtrlEnter);
     screen.key_map(key::F1, key::Help);
@@ -66,31 +67,31 @@ class FilmTableFixture : public RuntimeFixture {
 
   // Adds films (creating the file when missing) and closes the file again,
   // so that the table opens it itself. Returns their record numbers.
-  std::vector<std::int64_t> add_films(const std::vector<FilmSpec>& films) {
+  std::vector<std::int64_t> add_films(const std::vector<FilmDef>& films) {
     auto& f = rt->files.films();
     open_or_create(f);
     std::vector<std::int64_t> nos;
-    for (const FilmSpec& spec : films) {
+    for (const FilmDef& def : films) {
       auto& FLM = rt->files.FLM;
       FLM.clear();
-      FLM.MAIN_TITLE = spec.title;
-      FLM.EPISODE_TITL = spec.episode;
-      FLM.TAPE_NUMBER = spec.tape;
-      FLM.COUNTER_NUM = spec.counter;
-      if (!spec.names.empty()) {
+      FLM.MAIN_TITLE = def.title;
+      FLM.EPISODE_TITL = def.episode;
+      FLM.TAPE_NUMBER = def.tape;
+      FLM.COUNTER_NUM = def.counter;
+      if (!def.names.empty()) {
         for (std::size_t i = 0; i < films::kNameFields.size(); ++i) {
-          data::Str(FLM.raw, films::kNameFields[i]) = nth_name(spec.names, static_cast<int>(i) + 1);
+          data::Str(FLM.raw, films::kNameFields[i]) = nth_name(def.names, static_cast<int>(i) + 1);
         }
       }
-      if (spec.more) spec.more(FLM);
-      EXPECT_TRUE(f.add().good()) << spec.title << ": " << f.last().text;
+      if (def.more) def.more(FLM);
+      EXPECT_TRUE(f.add().good()) << def.title << ": " << f.last().text;
       nos.push_back(f.pointer());
     }
     f.close();
     FLM().clear();
     return nos;
   }
-  std::int64_t add_film(const FilmSpec& film) { return add_films({film}).front(); }
+  std::int64_t add_film(const FilmDef& film) { return add_films({film}).front(); }
 
   // Names put into PEOPLE (the file closed again).
   void add_people(std::initializer_list<std::string_view> names) {

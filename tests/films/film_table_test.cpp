@@ -27,9 +27,9 @@ class FilmTableTest : public FilmTableFixture {
   // Films "Film 01" .. "Film n"; those from `named` on carry the names
   // "Cast 1" .. "Cast 15".
   void numbered_films(int n, int named = 0) {
-    std::vector<FilmSpec> v;
+    std::vector<FilmDef> v;
     for (int i = 1; i <= n; ++i) {
-      FilmSpec f{.title = std::string("Film ") + (i < 10 ? "0" : "") + std::to_string(i)};
+      FilmDef f{.title = std::string("Film ") + (i < 10 ? "0" : "") + std::to_string(i)};
       if (named && i >= named) f.names = "Cast";
       v.push_back(f);
     }

@@ -19,7 +19,7 @@
 
 #include "data/film_record.h"
 #include "data/layouts.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 
 namespace cinetrove::testing {
 

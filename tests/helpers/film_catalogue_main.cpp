@@ -23,7 +23,7 @@
 
 #include "data/layouts.h"
 #include "helpers/film_catalogue.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/settings.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "data/layouts.h"
 #include "data/people_record.h"
 #include "films/name_filter.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/settings.h"
 
 using namespace cinetrove;

@@ -22,6 +22,7 @@
 #include "host/keys.h"
 #include "host/screen.h"
 #include "host/terminal.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 
@@ -39,7 +40,7 @@ class MenuChoice {
       std::copy(text.begin(), text.end(), var_.begin());
     }
     screen_.open({.row = 3, .col = 53, .rows = 9, .cols = 20});
-    host::FieldSpec menu{.kind = host::FieldKind::Menu, .row = 2, .col = 2, .var = std::span<char>(var_)};
+    host::FieldDef menu{.kind = host::FieldKind::Menu, .row = 2, .col = 2, .var = std::span<char>(var_)};
     for (std::size_t i = 0; i < std::size(kUtilityItems); ++i) {
       menu.items.push_back({std::string(kUtilityItems[i]), 2 + static_cast<int>(i), 2});
     }

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "host/record_file.h"
-#include "host/record_file_fixture.h"
+#include "host/records/record_file.h"
+#include "host/records/record_file_fixture.h"
 
 using namespace cinetrove::host;
 

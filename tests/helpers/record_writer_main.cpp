@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "host/record_file.h"
-#include "host/record_file_fixture.h"
+#include "host/records/record_file.h"
+#include "host/records/record_file_fixture.h"
 
 using namespace cinetrove::host;
 namespace crash = testing::crash;

@@ -14,11 +14,11 @@
 
 #include "host/clock.h"
 #include "host/ncurses_terminal.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
-#include "shell/file_set.h"
-#include "shell/run_program.h"
-#include "shell/runtime.h"
+#include "system/file_set.h"
+#include "system/run_program.h"
+#include "system/runtime.h"
 
 int main(int argc, char** argv) {
   using namespace cinetrove;
@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
     host::NcursesTerminal terminal;
     host::Screen screen(terminal, clock);
     Runtime rt(screen, store);
-    shell::C_FILMGR(rt, 0, 0);
-    const std::string id = shell::CFM_INIT(rt, "TTL_LST");
-    shell::CFM_CHECK(rt, rt.files.films(), "CINETRV", id, "TTL_LST");
+    system::C_FILMGR(rt, 0, 0);
+    const std::string id = system::CFM_INIT(rt, "TTL_LST");
+    system::CFM_CHECK(rt, rt.files.films(), "CINETRV", id, "TTL_LST");
     for (const char* title : {"First film", "Second film"}) {
       rt.files.FLM.clear();
       rt.files.FLM.MAIN_TITLE = title;
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     screen.hide_cursor();
     screen.read_key();
 
-    const bool started = shell::RUNDOSPROG(rt, argv[3]);
+    const bool started = system::RUNDOSPROG(rt, argv[3]);
     screen.read_key();
 
     std::ofstream(argv[2]) << "started=" << (started ? 1 : 0)

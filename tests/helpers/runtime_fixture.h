@@ -13,10 +13,11 @@
 #include <string>
 
 #include "host/clock.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/terminal.h"
-#include "shell/runtime.h"
+#include "system/runtime.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 

@@ -36,6 +36,7 @@
 #include "host/keys.h"
 #include "host/screen.h"
 #include "host/terminal.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::test {
 

@@ -15,12 +15,13 @@
 #include "helpers/menu_choice.h"
 #include "host/clock.h"
 #include "host/free_memory.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/terminal.h"
 #include "maintenance/sorter.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
+#include "host/scripted_terminal.h"
 
 int main(int argc, char** argv) {
   using namespace cinetrove;
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   Runtime rt(screen, store);
   host::FixedFreeMemory memory(std::uint64_t{1} << 40);
   rt.free_memory = &memory;
-  shell::C_FILMGR(rt, 0, 0);
+  system::C_FILMGR(rt, 0, 0);
   try {
     do {
       testing::MenuChoice chosen(screen, term, 5);

@@ -11,7 +11,7 @@ namespace cinetrove::test {
 namespace {
 
 using host::FieldKind;
-using host::FieldSpec;
+using host::FieldDef;
 
 struct KeysTest : ::testing::Test, ScreenFixture {};
 
@@ -45,7 +45,7 @@ TEST_F(KeysTest, TheMapIsAppliedOnceAndToStuffedKeysToo) {
 
 TEST_F(KeysTest, DownAsEnterChoosesInAColumnMenuUntilTheMapIsUndone) {
   FixedText var(32);
-  FieldSpec menu{.kind = FieldKind::Menu, .var = var.span()};
+  FieldDef menu{.kind = FieldKind::Menu, .var = var.span()};
   for (int i = 0; i < 3; ++i)
     menu.items.push_back({std::string("Item ") + char('1' + i), 1 + i, 1});
   screen.add_field(std::move(menu));

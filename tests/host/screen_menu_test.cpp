@@ -10,8 +10,8 @@ namespace cinetrove::test {
 namespace {
 
 using host::FieldKind;
-using host::FieldSpec;
-using host::ItemSpec;
+using host::FieldDef;
+using host::ItemDef;
 
 constexpr std::uint8_t kItem = attr(14, 3), kHigh = attr(1, 7);
 
@@ -22,7 +22,7 @@ struct MenuTest : ::testing::Test, ScreenFixture {
   // column 53.
   int column_menu(const std::vector<std::string>& texts) {
     screen.open({.row = 3, .col = 53, .rows = 10, .cols = 20, .fill = kItem});
-    FieldSpec f{.kind = FieldKind::Menu,
+    FieldDef f{.kind = FieldKind::Menu,
                 .row = 2,
                 .col = 2,
                 .var = var.span(),
@@ -35,7 +35,7 @@ struct MenuTest : ::testing::Test, ScreenFixture {
   }
   // A bar on screen row 2.
   int bar_menu() {
-    FieldSpec f{.kind = FieldKind::Menu,
+    FieldDef f{.kind = FieldKind::Menu,
                 .row = 2,
                 .col = 3,
                 .var = var.span(),
@@ -177,7 +177,7 @@ struct ChoiceTest : ::testing::Test, ScreenFixture {
   FixedText rating{5};
   // The rating choice of the film form: items on the field's row 7.
   int rating_field(int width = 0) {
-    FieldSpec f{.kind = FieldKind::Choice,
+    FieldDef f{.kind = FieldKind::Choice,
                 .row = 7,
                 .col = 51,
                 .width = width,

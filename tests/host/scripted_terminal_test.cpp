@@ -2,6 +2,7 @@
 
 #include "host/clock.h"
 #include "host/terminal.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::host {
 namespace {

@@ -10,6 +10,7 @@
 #include "helpers/screen_driver.h"
 #include "host/keys.h"
 #include "host/program_end.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::test {
 namespace {

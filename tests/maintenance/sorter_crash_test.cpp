@@ -22,7 +22,7 @@
 #include "data/layouts.h"
 #include "helpers/film_catalogue.h"
 #include "helpers/runtime_fixture.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 
 extern char** environ;
 

@@ -21,12 +21,13 @@
 #include "host/clock.h"
 #include "host/free_memory.h"
 #include "host/keys.h"
-#include "host/record_file.h"
+#include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/terminal.h"
 #include "maintenance/sorter.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 
@@ -99,7 +100,7 @@ class SorterFixture : public ::testing::Test {
         rt(std::make_unique<Runtime>(screen, store)) {
     rt->free_memory = &memory;
     memory.set(std::uint64_t{1} << 32);
-    shell::C_FILMGR(*rt, 0, 0);  // register the data files, as start-up does
+    system::C_FILMGR(*rt, 0, 0);  // register the data files, as start-up does
   }
   ~SorterFixture() override {
     rt.reset();
@@ -132,7 +133,7 @@ class SorterFixture : public ::testing::Test {
   }
   bool sorter_active() const {
     return std::any_of(rt->cfm.T_CFM_Proc.begin(), rt->cfm.T_CFM_Proc.end(),
-                       [](const shell::CfmProc& p) { return p.NAME == "SORTER"; });
+                       [](const system::CfmProc& p) { return p.NAME == "SORTER"; });
   }
 
   // ---- films -------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "data/people_record.h"
 #include "maintenance/sorter_fixture.h"
 #include "shell/menus.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 namespace {

@@ -19,7 +19,8 @@
 #include "helpers/runtime_fixture.h"
 #include "helpers/screen_driver.h"
 #include "host/keys.h"
-#include "shell/file_set.h"
+#include "system/file_set.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 
@@ -36,7 +37,7 @@ class ReportFixture : public RuntimeFixture {
   static constexpr std::uint8_t kUnder = host::attr(7, 1);
 
   ReportFixture() {
-    shell::C_FILMGR(*rt, 0, 0);
+    system::C_FILMGR(*rt, 0, 0);
     screen.key_map(key::F7, key::Cancel);
     screen.key_map(key::F2, key::CtrlEnter);
     screen.key_map(key::F1, key::Help);

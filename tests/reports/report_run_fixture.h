@@ -27,7 +27,8 @@
 #include "host/keys.h"
 #include "host/printer.h"
 #include "host/program_runner.h"
-#include "shell/file_set.h"
+#include "system/file_set.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 
@@ -133,7 +134,7 @@ inline std::string detail(const Film& f) {
 class ReportRunFixture : public RuntimeFixture {
  public:
   ReportRunFixture() {
-    shell::C_FILMGR(*rt, 0, 0);
+    system::C_FILMGR(*rt, 0, 0);
     screen.key_map(key::F7, key::Cancel);
     screen.key_map(key::F2, key::CtrlEnter);
     screen.key_map(key::F1, key::Help);

@@ -345,12 +345,12 @@ TEST_F(ReportRunTest, EscOnAScreenReport) {
 TEST_F(ReportRunTest, AFilmFileOpenedByTheCallerStaysOpen) {
   add_films(kThree);
   // As from the film table: the caller opened the film file.
-  const std::string id = shell::CFM_INIT(*rt, "FilmTbl");
-  shell::CFM_CHECK(*rt, rt->files.films(), "CINETRV", id, "FilmTbl");
+  const std::string id = system::CFM_INIT(*rt, "FilmTbl");
+  system::CFM_CHECK(*rt, rt->files.films(), "CINETRV", id, "FilmTbl");
   set_up("2").to_file("open.txt");
   run_all([&] { reports::DESC_LST(*rt); });
   EXPECT_TRUE(rt->files.films().is_open());
-  shell::CFM_EXIT(*rt, "FilmTbl", id);
+  system::CFM_EXIT(*rt, "FilmTbl", id);
   EXPECT_FALSE(rt->files.films().is_open());
 }
 

@@ -14,7 +14,7 @@
 
 #include "reports/report_fixture.h"
 #include "reports/report_progress.h"
-#include "shell/file_set.h"
+#include "system/file_set.h"
 
 namespace cinetrove::testing {
 namespace {

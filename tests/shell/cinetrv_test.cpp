@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_fixture.h"
+#include "helpers/shell_fixture.h"
 
 namespace cinetrove::testing {
 namespace {

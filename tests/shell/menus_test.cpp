@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "shell/cinetrv.h"
-#include "shell/dialogs.h"
-#include "shell/shell_fixture.h"
+#include "system/dialogs.h"
+#include "helpers/shell_fixture.h"
 
 namespace cinetrove::testing {
 namespace {
@@ -498,7 +498,7 @@ TEST_F(ReportPopUpTest, HelpLinesAndTheHelpWindowAreItsOwn) {
   write_help_pages({{"RptMenu", "Choice2", "the tape list report"}});
   write_help_text("@topic RptMenu\nTHE REPORT MENU\n");
   ASSERT_TRUE(R().files.help().open().good());
-  shell::DISPLAY_ON(R());  // as start-up leaves it
+  system::DISPLAY_ON(R());  // as start-up leaves it
   keys({key::Down});
   ASSERT_EQ(pop_up(), Ended::OutOfKeys);
   expect_row(23, 1, "the tape list report");

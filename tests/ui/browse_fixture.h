@@ -14,14 +14,15 @@
 #include "data/layouts.h"
 #include "helpers/runtime_fixture.h"
 #include "host/keys.h"
-#include "shell/file_set.h"
+#include "system/file_set.h"
+#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 
 class BrowseFixture : public RuntimeFixture {
  protected:
   BrowseFixture() {
-    shell::C_FILMGR(*rt, 0, 0);
+    system::C_FILMGR(*rt, 0, 0);
     // The key map start-up installs.
     screen.key_map(key::F7, key::Cancel);
     screen.key_map(key::F2, key::CtrlEnter);

@@ -11,10 +11,10 @@
 
 #include "data/layouts.h"
 #include "host/keys.h"
-#include "host/record_file.h"
-#include "shell/file_set.h"
-#include "shell/runtime.h"
-#include "shell/shell_fixture.h"
+#include "host/records/record_file.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
+#include "helpers/shell_fixture.h"
 
 namespace cinetrove::testing {
 
@@ -26,7 +26,7 @@ class FormFixture : public ShellFixture {
     screen.key_map(key::F7, key::Cancel);
     screen.key_map(key::F2, key::CtrlEnter);
     screen.key_map(key::F1, key::Help);
-    shell::C_FILMGR(R(), 0, 0);
+    system::C_FILMGR(R(), 0, 0);
   }
 
   // Opens a data file (creating it when missing), as the table that calls

@@ -21,7 +21,7 @@ namespace {
 
 using ui::FormField;
 using ui::FormFieldKind;
-using ui::FormSpec;
+using ui::FormDef;
 using ui::Step;
 
 // The look-up table the form calls: it notes how it was called and picks
@@ -38,34 +38,34 @@ class UpdateFormTest : public FormFixture {
  protected:
   UpdateFormTest() { open_file(R().files.films()); }
 
-  FormSpec test_form() {
+  FormDef test_form() {
     auto& FLM = R().files.FLM;
-    FormSpec spec;
-    spec.name = "TestUpd";
-    spec.window = {.row = 2, .col = 1, .rows = 8, .cols = 70, .fill = attr(14, 5)};
-    spec.file = &R().files.films();
-    spec.files = {{&R().files.films(), "CINETRV"}, {&R().files.codes(), "CODES"}};
-    spec.memo = std::span<char>(FLM.memo);
+    FormDef def;
+    def.name = "TestUpd";
+    def.window = {.row = 2, .col = 1, .rows = 8, .cols = 70, .fill = attr(14, 5)};
+    def.file = &R().files.films();
+    def.files = {{&R().files.films(), "CINETRV"}, {&R().files.codes(), "CODES"}};
+    def.memo = std::span<char>(FLM.memo);
 
     FormField tape;
-    tape.spec = {.row = 2, .col = 10, .width = 4, .var = FLM.TAPE_NUMBER.span()};
+    tape.def = {.row = 2, .col = 10, .width = 4, .var = FLM.TAPE_NUMBER.span()};
     tape.help = "FLM:TAPE_NUMBER";
     tape.hot = 'T';
-    spec.fields.push_back(tape);
+    def.fields.push_back(tape);
 
     FormField title;
-    title.spec = {.row = 3, .col = 10, .width = 50, .var = FLM.MAIN_TITLE.span()};
+    title.def = {.row = 3, .col = 10, .width = 50, .var = FLM.MAIN_TITLE.span()};
     title.help = "FLM:MAIN_TITLE";
     title.hot = 'M';
     title.complete = [](ui::UpdateForm& f) {
       if (ui::proper_case_field(f.rt().files.FLM.MAIN_TITLE)) f.show(f.field());
       return Step::next();
     };
-    spec.fields.push_back(title);
+    def.fields.push_back(title);
 
     FormField category;
     category.kind = FormFieldKind::LookUp;
-    category.spec = {.row = 5, .col = 10, .width = 10, .var = FLM.CATAGORY.span()};
+    category.def = {.row = 5, .col = 10, .width = 10, .var = FLM.CATAGORY.span()};
     category.help = "FLM:EPISODE_TITL";
     category.hot = 'C';
     category.lookup.prepare = [](Runtime& r) {
@@ -84,8 +84,8 @@ class UpdateFormTest : public FormFixture {
     };
     category.lookup.take = [](Runtime& r) { r.files.FLM.CATAGORY = r.files.COD.SCODE.view(); };
     category.lookup.cancelled = Step::back();
-    spec.fields.push_back(category);
-    return spec;
+    def.fields.push_back(category);
+    return def;
   }
 
   Ended run_form() {
@@ -455,21 +455,21 @@ class FilmPageTest : public FormFixture {
     return Step::next();
   }
 
-  FormSpec page() {
+  FormDef page() {
     auto& FLM = R().files.FLM;
-    FormSpec spec;
-    spec.name = "PageUpd";
-    spec.window = {.row = 1, .col = 1, .rows = 12, .cols = 80, .fill = attr(14, 5)};
-    spec.file = &R().files.films();
-    spec.files = {{&R().files.films(), "CINETRV"}};
-    spec.wait_before_write = true;
-    spec.help_window_topic = "MemoFld";
+    FormDef def;
+    def.name = "PageUpd";
+    def.window = {.row = 1, .col = 1, .rows = 12, .cols = 80, .fill = attr(14, 5)};
+    def.file = &R().files.films();
+    def.files = {{&R().files.films(), "CINETRV"}};
+    def.wait_before_write = true;
+    def.help_window_topic = "MemoFld";
 
     FormField title;
-    title.spec = {.row = 1, .col = 10, .width = 50, .var = FLM.MAIN_TITLE.span()};
+    title.def = {.row = 1, .col = 10, .width = 50, .var = FLM.MAIN_TITLE.span()};
     title.help = "FLM:MAIN_TITLE";
     title.hot = 'M';
-    spec.fields.push_back(title);
+    def.fields.push_back(title);
 
     auto separator = [this](bool on) {
       FormField f;
@@ -480,32 +480,32 @@ class FilmPageTest : public FormFixture {
       };
       return f;
     };
-    spec.fields.push_back(separator(false));
-    spec.fields.push_back(separator(true));
+    def.fields.push_back(separator(false));
+    def.fields.push_back(separator(true));
 
     FormField director;
-    director.spec = {.row = 3, .col = 10, .width = 20, .var = FLM.DIRECTOR.span()};
+    director.def = {.row = 3, .col = 10, .width = 20, .var = FLM.DIRECTOR.span()};
     director.help = "FLM:DIRECTOR";
-    spec.fields.push_back(director);
+    def.fields.push_back(director);
 
-    spec.fields.push_back(separator(true));
-    spec.fields.push_back(separator(false));
+    def.fields.push_back(separator(true));
+    def.fields.push_back(separator(false));
 
     FormField stars;
     stars.kind = FormFieldKind::Choice;
-    stars.spec = {.row = 5, .col = 10, .var = FLM.STARS.span(),
+    stars.def = {.row = 5, .col = 10, .var = FLM.STARS.span(),
                   .items = {{"*", 5, 10}, {"**", 5, 12}, {"None", 5, 15}}};
     stars.help = "FLM:STARS";
-    spec.fields.push_back(stars);
+    def.fields.push_back(stars);
 
     FormField memo;
     memo.kind = FormFieldKind::Memo;
     memo.rows = 2;
-    memo.spec = {.row = 7, .col = 10, .width = 10, .var = std::span<char>(FLM.memo).first(20)};
+    memo.def = {.row = 7, .col = 10, .width = 10, .var = std::span<char>(FLM.memo).first(20)};
     memo.help = "FLM:DESCRIPTION";
-    spec.fields.push_back(memo);
+    def.fields.push_back(memo);
 
-    spec.after_write = [this](ui::UpdateForm& f) {
+    def.after_write = [this](ui::UpdateForm& f) {
       modes_written.push_back(f.mode());
       if (next_after_write.empty()) return Step::close();
       const Step s = next_after_write.front();
@@ -513,7 +513,7 @@ class FilmPageTest : public FormFixture {
       R().MEM.REQUEST = data::request::kChange;
       return s;
     };
-    return spec;
+    return def;
   }
 
   Ended run_page() {

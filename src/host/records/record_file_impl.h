@@ -1,0 +1,168 @@
+// The inside of a RecordFile, shared by the files that carry out its
+// operations (record_file.cpp: opening, sequences, reading and writing;
+// record_file_disk.cpp: making, moving and rebuilding the file).
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/records/disk_files.h"
+#include "host/records/file_lock.h"
+#include "host/records/key_cursor.h"
+#include "host/records/record_file.h"
+#include "host/records/record_schema.h"
+#include "host/records/sqlite_db.h"
+
+namespace cinetrove::host::record_file_detail {
+
+inline Status not_open() { return {err::kOther, "file not open"}; }
+inline Status in_use_read_only() { return {err::kOther, "read-only: in use elsewhere"}; }
+inline Status in_use() { return {err::kOther, "in use by another program"}; }
+inline Status rebuild_needed() { return {err::kRebuildKeys, "keys must be rebuilt"}; }
+inline Status no_such_key() { return {err::kOther, "no such key in this file"}; }
+
+// Read cache of a connection while a table keeps one (pages of 4 KiB), and
+// SQLite's default.
+inline constexpr int kBufferedCacheKiB = 8192;
+inline constexpr int kDefaultCacheKiB = 2000;
+
+// A committed change must survive a crash: a rollback journal (in case a
+// tool left the file in another mode) and a full flush at every commit.
+inline void keep_commits(Db& db, bool read_only) {
+  if (!read_only) db.exec("PRAGMA journal_mode = DELETE");
+  db.exec("PRAGMA synchronous = FULL");
+}
+
+inline Status check_buffers(const FileLayout& layout, std::span<char> record, std::span<char> memo) {
+  if (record.size() < layout.record_size) return {err::kOther, "the record buffer is smaller than the record"};
+  if (memo.size() < layout.memo_size) return {err::kOther, "the memo buffer is smaller than the memo"};
+  return Status::ok();
+}
+
+}  // namespace cinetrove::host::record_file_detail
+
+namespace cinetrove::host {
+
+struct RecordFile::Impl {
+  explicit Impl(const FileLayout& layout) : schema(layout), cursor(schema, layout) {}
+  ~Impl() { close_all(); }  // statements, then the connection, then the claim
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  RecordSchema schema;
+  Db db;  // declared before every statement that uses it
+  FileLock lock;
+  KeyCursor cursor;
+  std::optional<Stmt> fetch, insert, update, erase, max_no, count, data_version;
+  std::vector<Stmt> erase_index;  // per key built on demand
+  std::map<int, Stmt> get_stmts;  // per key
+
+  std::string path;
+  bool open = false;
+  bool read_only = false;
+  bool needs_rebuild = false;
+  bool reading = false;  // a read transaction is held, see begin_read
+  // The transaction of a batch (begin_batch to commit_batch); while it is
+  // open every write joins it and reads see what it wrote.
+  std::optional<Transaction> batch;
+  bool batch_failed = false;  // SQLite rolled the batch back by itself
+  std::int64_t pointer = 0;
+  std::int64_t count_cache = -1;
+  std::int64_t count_version = -1;
+
+  // A file no other program can write keeps one read transaction open
+  // from its first read to its next write: the enciphered first page hides
+  // the file's change counter from SQLite, so each new transaction would
+  // throw the whole page cache away (measured: random reads twice as slow).
+  // Another program's readers are not held up by it. A file opened
+  // read-only takes no such hold, as its writer would then wait on it.
+  void begin_read() {
+    if (open && !read_only && !reading && !batch && db.exec("BEGIN") == SQLITE_OK) reading = true;
+  }
+  void end_read() {
+    if (reading) db.exec("COMMIT");
+    reading = false;
+  }
+
+  // A write's own transaction, or none when it joins the open batch.
+  // Returns the SQLite code of beginning it.
+  int begin_write(std::optional<Transaction>& own) {
+    end_read();
+    if (batch) return batch_failed ? SQLITE_ABORT : SQLITE_OK;
+    own.emplace(db);
+    return own->begin_rc();
+  }
+  // Commits a write's own transaction; inside a batch notes whether SQLite
+  // rolled the whole batch back after a failure.
+  int finish_write(std::optional<Transaction>& own, int rc) {
+    if (batch) {
+      if (db.autocommit()) batch_failed = true;
+      return rc;
+    }
+    if (rc != SQLITE_OK) return rc;
+    return own->commit();
+  }
+
+  void drop_statements() {
+    end_read();
+    batch.reset();
+    batch_failed = false;
+    cursor.attach(nullptr);
+    fetch.reset();
+    insert.reset();
+    update.reset();
+    erase.reset();
+    max_no.reset();
+    count.reset();
+    data_version.reset();
+    erase_index.clear();
+    get_stmts.clear();
+  }
+
+  void close_all() {
+    drop_statements();
+    db.close();
+    lock.release();
+    open = false;
+    read_only = false;
+    needs_rebuild = false;
+    count_cache = -1;
+  }
+
+  Stmt& prepared(std::optional<Stmt>& slot, const std::string& sql) {
+    if (!slot || !slot->ok()) slot.emplace(db, sql);
+    return *slot;
+  }
+
+  std::string mark_path() const { return path + std::string(disk::kKeysMark); }
+  std::string new_path() const { return path + std::string(disk::kNew); }
+
+  // Remembers that the keys are damaged, for this run and the next open.
+  void mark_damaged() {
+    needs_rebuild = true;
+    int fd = ::open(mark_path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      static constexpr char kText[] = "keys damaged: rebuild them\n";
+      ssize_t w = ::write(fd, kText, sizeof kText - 1);
+      (void)w;
+      fsync(fd);
+      ::close(fd);
+    }
+  }
+
+  // A key read or write that met damage marks the file. After a failed
+  // read SQLite wants the transaction ended before it reads again.
+  Status key_result(Status s) {
+    if (!s.good() && s.code != err::kNoRecord) end_read();
+    if (s.code == err::kRebuildKeys) mark_damaged();
+    return s;
+  }
+};
+
+}  // namespace cinetrove::host

@@ -1,0 +1,29 @@
+#include <utility>
+
+#include "host/records/disk_files.h"
+#include "host/records/dos_name.h"
+#include "host/records/record_store.h"
+#include "host/records/record_store_impl.h"
+
+namespace cinetrove::host {
+
+RecordStore::RecordStore(std::string directory, std::string_view owner_identifier)
+    : directory_(std::move(directory)), impl_(std::make_unique<Impl>(owner_identifier)) {
+  while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
+  if (directory_.empty()) directory_.push_back('.');  // the current directory
+}
+
+RecordStore::~RecordStore() = default;
+
+std::string RecordStore::resolve(std::string_view disk_name) const {
+  return disk::find_any_case(directory_, dos_name(disk_name));
+}
+
+Status RecordStore::fault(std::string_view op, std::string_view disk_name) const {
+  if (!fault_) return Status::ok();
+  Status s = fault_(op, disk_name);
+  if (!s.good() && s.text.empty()) s.text = "the operation failed";
+  return s;
+}
+
+}  // namespace cinetrove::host

@@ -1,0 +1,53 @@
+// The record store: the directory and the owner key that every record file
+// of one run shares.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/status.h"
+
+namespace cinetrove::host {
+
+// The environment every record file of one run shares: the directory, the
+// key derived once from the owner identifier, the lock time-out, and a
+// fault hook for tests.
+class RecordStore {
+ public:
+  // The owner identifier enciphers every file; it is never shown or logged.
+  RecordStore(std::string directory, std::string_view owner_identifier);
+  ~RecordStore();
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
+
+  const std::string& directory() const { return directory_; }
+
+  // Seconds after which another station's unchanged lock counts as
+  // abandoned (see the README for what it does here).
+  void set_lock_timeout(int seconds) { lock_timeout_ = seconds; }
+  int lock_timeout() const { return lock_timeout_; }
+
+  // Path of an existing file whatever the letter case of its name on disk,
+  // or the path it would be created at.
+  std::string resolve(std::string_view disk_name) const;
+
+  // Test hook: called before every write operation ("add", "put", "delete",
+  // "create", "rename", "remove", "build") with the file's disk name; a
+  // non-good Status makes the operation fail with it, changing nothing.
+  using FaultHook = std::function<Status(std::string_view op, std::string_view disk_name)>;
+  void set_fault_hook(FaultHook hook) { fault_ = std::move(hook); }
+  Status fault(std::string_view op, std::string_view disk_name) const;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::string directory_;
+  int lock_timeout_ = 0;
+  FaultHook fault_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cinetrove::host
