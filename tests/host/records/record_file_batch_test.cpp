@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -60,7 +59,8 @@ TEST_F(NamesBatch, ACommittedBatchIsKeptWholeAndItsWritesAreReadInsideIt) {
   ASSERT_TRUE(add("Dee").good());
   ASSERT_TRUE(file.commit_batch().good());
   EXPECT_FALSE(file.in_batch());
-  EXPECT_EQ(names_on_disk(), (std::vector<std::string>{padded("Ann"), padded("Bob"), padded("Cid"), padded("Dee")}));
+  EXPECT_EQ(names_on_disk(),
+            (std::vector<std::string>{padded("Ann"), padded("Bob"), padded("Cid"), padded("Dee")}));
 }
 
 TEST_F(NamesBatch, NothingOfABatchStaysAfterARollbackOrAClose) {
@@ -79,7 +79,8 @@ TEST_F(NamesBatch, NothingOfABatchStaysAfterARollbackOrAClose) {
     }
     EXPECT_FALSE(file.in_batch());
     EXPECT_EQ(file.records(), 1) << (by_close ? "close" : "rollback");
-    EXPECT_EQ(names_on_disk(), std::vector<std::string>{padded("Ann")}) << (by_close ? "close" : "rollback");
+    EXPECT_EQ(names_on_disk(), std::vector<std::string>{padded("Ann")})
+        << (by_close ? "close" : "rollback");
   }
   // Writes after the batch are their own again.
   ASSERT_TRUE(add("Eve").good());
@@ -119,7 +120,8 @@ TEST(FilmBatch, AFullDiskDoomsTheBatchAndTheCommitSaysSo) {
   ASSERT_TRUE(f.file.begin_batch().good());
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);
-  const std::int64_t size = static_cast<std::int64_t>(std::filesystem::file_size(dir.file("CINETRV.DAT")));
+  const std::int64_t size =
+      static_cast<std::int64_t>(std::filesystem::file_size(dir.file("CINETRV.DAT")));
   rlimit small = old;
   small.rlim_cur = static_cast<rlim_t>(size + 8192);
   signal(SIGXFSZ, SIG_IGN);
