@@ -1,18 +1,16 @@
 #include "data/files.h"
 
-#include <cctype>
 #include <string>
 
 #include "data/layouts.h"
+#include "host/text.h"
 
 namespace cinetrove::data {
 namespace {
 
+// File labels compare in upper case without their trailing blanks.
 std::string upper_trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return host::text::upper(host::text::trim_right(s));
 }
 
 }  // namespace

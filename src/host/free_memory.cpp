@@ -9,19 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "host/text.h"
+
 namespace cinetrove::host {
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
+using text::trim_space;
 
 std::optional<std::uint64_t> number(std::string_view s) {
-  s = trim(s);
+  s = trim_space(s);
   std::uint64_t v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
@@ -72,7 +68,7 @@ std::optional<std::uint64_t> mem_available_from_meminfo(std::string_view meminfo
     std::string_view line = meminfo.substr(at, end - at);
     at = end + 1;
     if (!line.starts_with(kName)) continue;
-    line = trim(line.substr(kName.size()));
+    line = trim_space(line.substr(kName.size()));
     std::uint64_t factor = 1;
     if (line.ends_with("kB")) {
       factor = 1024;

@@ -1,22 +1,19 @@
 #include "host/help_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "host/keys.h"
 #include "host/screen.h"
+#include "host/text.h"
 
 namespace cinetrove::host {
 namespace {
 
 std::string fold(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return text::upper(text::trim(s));
 }
 
 }  // namespace

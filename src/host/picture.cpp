@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/text.h"
+
 namespace cinetrove::host {
 namespace {
 
@@ -40,11 +42,7 @@ int width_of(const Picture& p) {
   return 0;
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+using text::trim;
 
 bool all_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -6,13 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include "host/cp437.h"
 #include "host/settings.h"
+#include "host/text.h"
 
 extern char** environ;
 
@@ -23,23 +23,9 @@ constexpr std::string_view kQueuePrefix = "queue:";
 constexpr std::string_view kTextPrefix = "text:";
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
+using text::lower;
+using text::trim_space;
+using text::upper;
 
 std::string errno_text(int e) { return std::strerror(e); }
 
@@ -272,10 +258,10 @@ class SpoolerJob final : public PrintJob {
     line = line.substr(0, line.find('\n'));
     const std::string prefix = spooler_.substr(spooler_.rfind('/') + 1) + ":";
     if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
-    line = trim(line);
+    line = trim_space(line);
     // CUPS says "lp: Error - The printer or class does not exist."
     if (lower(line.substr(0, 8)) == "error - ") line.remove_prefix(8);
-    return std::string(trim(line));
+    return std::string(trim_space(line));
   }
 
   std::string spooler_;
@@ -313,20 +299,20 @@ class CapturedJob final : public PrintJob {
 
 PortRoute route_for(const Settings* settings, std::string_view port) {
   if (!settings) return {};
-  const auto value = settings->get(lower(trim(port)));
+  const auto value = settings->get(lower(trim_space(port)));
   if (!value) return {};
-  const std::string_view v = trim(*value);
+  const std::string_view v = trim_space(*value);
   if (v.empty()) return {};
   auto starts = [&](std::string_view prefix) {
     return v.size() >= prefix.size() && lower(v.substr(0, prefix.size())) == prefix;
   };
   if (starts(kQueuePrefix)) {
-    const std::string_view queue = trim(v.substr(kQueuePrefix.size()));
+    const std::string_view queue = trim_space(v.substr(kQueuePrefix.size()));
     if (queue.empty()) return {};
     return {PortRoute::Kind::Queue, std::string(queue)};
   }
   if (starts(kTextPrefix)) {
-    return {PortRoute::Kind::TextQueue, std::string(trim(v.substr(kTextPrefix.size())))};
+    return {PortRoute::Kind::TextQueue, std::string(trim_space(v.substr(kTextPrefix.size())))};
   }
   return {PortRoute::Kind::Device, std::string(v)};
 }
@@ -371,7 +357,7 @@ std::unique_ptr<PrintJob> SystemPrinter::start(std::string_view port) {
 }
 
 std::unique_ptr<PrintJob> CapturingPrinter::start(std::string_view port) {
-  const std::string name = upper(trim(port));
+  const std::string name = upper(trim_space(port));
   std::optional<std::string> refusal;
   for (const auto& [p, why] : refused_) {
     if (p == name) refusal = why;
@@ -381,11 +367,11 @@ std::unique_ptr<PrintJob> CapturingPrinter::start(std::string_view port) {
 }
 
 void CapturingPrinter::refuse(std::string_view port, std::string reason) {
-  refused_.emplace_back(upper(trim(port)), std::move(reason));
+  refused_.emplace_back(upper(trim_space(port)), std::move(reason));
 }
 
 std::string CapturingPrinter::bytes_on(std::string_view port) const {
-  const std::string name = upper(trim(port));
+  const std::string name = upper(trim_space(port));
   std::string out;
   for (const Job& j : *jobs_) {
     if (j.port == name) out += j.bytes;

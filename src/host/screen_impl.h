@@ -18,14 +18,12 @@
 
 #include "host/picture.h"
 #include "host/screen.h"
+#include "host/text.h"
 
 namespace cinetrove::host {
 namespace screen_detail {
 
-inline std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+using text::trim_right;
 
 inline std::string fit(std::string_view s, std::size_t width) {
   std::string out(s.substr(0, std::min(s.size(), width)));

@@ -1,25 +1,18 @@
 #include "host/settings.h"
 
-#include <cctype>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
+
+#include "host/text.h"
 
 namespace cinetrove::host {
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
+using text::lower;
+using text::trim_space;
 
 bool is_file(const std::string& path) {
   struct stat st{};
@@ -49,14 +42,14 @@ Settings Settings::parse(std::string_view text, std::string* error) {
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     ++line_no;
-    line = trim(line);
+    line = trim_space(line);
     if (line.empty() || line.front() == '#') continue;
     auto eq = line.find('=');
-    if (eq == std::string_view::npos || trim(line.substr(0, eq)).empty()) {
+    if (eq == std::string_view::npos || trim_space(line.substr(0, eq)).empty()) {
       if (error && error->empty()) *error = "line " + std::to_string(line_no) + " is not \"name = value\"";
       continue;
     }
-    s.values_[lower(trim(line.substr(0, eq)))] = std::string(trim(line.substr(eq + 1)));
+    s.values_[lower(trim_space(line.substr(0, eq)))] = std::string(trim_space(line.substr(eq + 1)));
   }
   return s;
 }

@@ -1,11 +1,11 @@
 #include "reference/code_table.h"
 
-#include <cctype>
 #include <string>
 
 #include "data/codes_record.h"
 #include "data/layouts.h"
 #include "host/screen.h"
+#include "host/text.h"
 #include "reference/code_form.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
@@ -70,7 +70,7 @@ void open_maintenance_list(host::Screen& s, std::string_view title) {
   shadow(s, 13, 2, 1, 13);
 }
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+using host::text::upper;
 
 // The list itself: CODETBL and CodeLU differ only in their window, their
 // name and what they redisplay as the highlight moves.

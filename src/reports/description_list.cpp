@@ -2,6 +2,7 @@
 
 #include "data/film_record.h"
 #include "host/picture.h"
+#include "host/text.h"
 #include "system/runtime.h"
 
 namespace cinetrove::reports {
@@ -15,7 +16,7 @@ std::string_view memo_line(const data::FlmRecord& F, int i) {
                                      data::flm::kMemoLine);
 }
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+using host::text::is_blank;
 
 // The heading goes into the title block here; the page heading has none.
 Block title(Runtime& rt) {
@@ -95,7 +96,7 @@ bool print_film(Runtime& rt, FilmPrinter& out) {
   // The memo lines after the first, up to the last one that holds text.
   int last = 0;
   for (int i = kMemoLines; i >= 2; --i) {
-    if (!blank(memo_line(F, i))) {
+    if (!is_blank(memo_line(F, i))) {
       last = i;
       break;
     }

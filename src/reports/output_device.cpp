@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
-#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/screen.h"
+#include "host/text.h"
 #include "system/runtime.h"
+#include "system/sarnohelp.h"
 
 namespace cinetrove::reports {
 namespace {
@@ -36,9 +36,7 @@ constexpr std::array<std::string_view, 4> kPorts = {"LPT1", "LPT2", "LPT3", "LPT
 constexpr std::array<int, 4> kPortCols = {26, 31, 36, 41};
 
 std::string_view trimmed(std::span<const char> s) {
-  std::string_view v(s.data(), s.size());
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
+  return host::text::trim_right({s.data(), s.size()});
 }
 
 void store(std::span<char> var, std::string_view text) {
@@ -56,8 +54,7 @@ std::string centred(std::string_view text, std::size_t width) {
 // overwrite one of the catalogue's own files.
 bool names_data_file(std::string_view name) {
   if (name.size() < 4) return false;
-  std::string tail(name.substr(name.size() - 4));
-  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string tail = host::text::upper(name.substr(name.size() - 4));
   return tail == ".DAT";
 }
 

@@ -1,10 +1,10 @@
 #include "reports/report_destination.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "host/output_file.h"
 #include "host/printer.h"
+#include "host/text.h"
 
 namespace cinetrove::reports {
 namespace {
@@ -12,16 +12,8 @@ namespace {
 constexpr std::size_t kMessageWidth = 64;
 constexpr std::string_view kStandardPrinter = "PRN";
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+using host::text::trim_right;
+using host::text::upper;
 
 std::string fit(std::string text) {
   if (text.size() > kMessageWidth) text.resize(kMessageWidth);

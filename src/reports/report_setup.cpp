@@ -5,13 +5,14 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/screen.h"
+#include "host/text.h"
 #include "reports/report_progress.h"
 #include "system/dialogs.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
+#include "system/sarnohelp.h"
 #include "ui/browse_table.h"
 
 namespace cinetrove::reports {
@@ -40,10 +41,7 @@ constexpr char kH = static_cast<char>(0xC4), kV = static_cast<char>(0xB3);
 constexpr char kTopLeft = static_cast<char>(0xDA), kTopRight = static_cast<char>(0xBF);
 constexpr char kBottomLeft = static_cast<char>(0xC0), kBottomRight = static_cast<char>(0xD9);
 
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+using host::text::trim_right;
 
 std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 

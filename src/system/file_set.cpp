@@ -1,27 +1,19 @@
 #include "system/file_set.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/stop_box.h"
+#include "host/text.h"
 #include "system/runtime.h"
 
 namespace cinetrove::system {
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view rtrim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+using host::text::trim_right;
+using host::text::upper;
 
 int as_number(std::string_view s) {
   int n = 0;
@@ -33,7 +25,7 @@ int as_number(std::string_view s) {
 
 CfmFile* find_file(FileSetTables& t, std::string_view name) {
   for (auto& f : t.T_CFM_File) {
-    if (rtrim(f.NAME) == rtrim(name)) return &f;
+    if (trim_right(f.NAME) == trim_right(name)) return &f;
   }
   return nullptr;
 }
@@ -78,7 +70,7 @@ std::string CFM_INIT(Runtime& rt, std::string_view proc_name) {
   for (int i = 1; i <= 99; ++i) {
     const std::string id = std::to_string(i);
     bool used = std::any_of(procs.begin(), procs.end(), [&](const CfmProc& p) {
-      return rtrim(p.NAME) == rtrim(name) && as_number(p.ID) == i;
+      return trim_right(p.NAME) == trim_right(name) && as_number(p.ID) == i;
     });
     if (used) continue;
     procs.push_back({name, id, static_cast<int>(procs.size())});
@@ -126,7 +118,7 @@ void CFM_EXIT(Runtime& rt, std::string_view proc_name, std::string_view instance
   std::stable_sort(t.T_CFM_Use.begin(), t.T_CFM_Use.end(),
                    [](const CfmUse& a, const CfmUse& b) { return a.PROCNAME < b.PROCNAME; });
   for (auto it = t.T_CFM_Use.begin(); it != t.T_CFM_Use.end();) {
-    if (rtrim(it->PROCNAME) != rtrim(name) || as_number(it->ID) < id) {
+    if (trim_right(it->PROCNAME) != trim_right(name) || as_number(it->ID) < id) {
       ++it;
       continue;
     }
@@ -138,7 +130,7 @@ void CFM_EXIT(Runtime& rt, std::string_view proc_name, std::string_view instance
     it = t.T_CFM_Use.erase(it);
   }
   auto p = std::find_if(t.T_CFM_Proc.begin(), t.T_CFM_Proc.end(), [&](const CfmProc& e) {
-    return rtrim(e.NAME) == rtrim(name) && as_number(e.ID) == id;
+    return trim_right(e.NAME) == trim_right(name) && as_number(e.ID) == id;
   });
   if (p != t.T_CFM_Proc.end()) {
     t.T_CFM_Proc.erase(p);

@@ -1,11 +1,11 @@
 #include "system/run_program.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "host/program_runner.h"
 #include "host/screen.h"
+#include "host/text.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
 
@@ -18,16 +18,8 @@ constexpr std::uint8_t kBand = attr(15, 2);                // bright white on gr
 constexpr std::uint8_t kSwitching = attr(14, 2) | host::kBlink;  // blinking yellow on green
 constexpr int kBandRow = 22;
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view rtrim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+using host::text::trim_right;
+using host::text::upper;
 
 // The switching screen: the whole screen, transparent but for row 22, a
 // band of alternating upper and lower half blocks broken at columns 31 to
@@ -49,7 +41,7 @@ void CFM_SAVE(Runtime& rt) {
     entry.PROCNAME = use.PROCNAME;
     entry.ID = use.ID;
     for (const CfmFile& f : t.T_CFM_File) {
-      if (rtrim(f.NAME) == rtrim(upper(use.FILENAME))) {
+      if (trim_right(f.NAME) == trim_right(upper(use.FILENAME))) {
         entry.NUMBER = f.NUMBER;
         break;
       }

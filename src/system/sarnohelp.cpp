@@ -1,10 +1,10 @@
 #include "system/sarnohelp.h"
 
-#include <cctype>
 #include <string>
 
 #include "data/layouts.h"
 #include "host/screen.h"
+#include "host/text.h"
 #include "system/dialogs.h"
 #include "system/runtime.h"
 
@@ -17,11 +17,7 @@ std::string padded(std::string_view s, std::size_t width) {
   return out;
 }
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+using host::text::upper;
 
 // Windows without a fixed position open at the cursor, so the help area is
 // drawn (and its bar shown) without moving it.

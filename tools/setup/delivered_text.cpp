@@ -1,86 +1,35 @@
 #include "setup/delivered_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <utility>
 
+#include "host/cp437.h"
+#include "host/text.h"
+
 namespace cinetrove::setup {
 namespace {
 
-// The pictures of code page 437, by code. Codes 0x20-0x7E are ASCII and
-// are not in the table; 0x00 has no picture.
-constexpr char32_t kLowGlyphs[32] = {
-    0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00-07
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08-0F
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10-17
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18-1F
-};
-constexpr char32_t kHouseGlyph = 0x2302;  // 7F
-constexpr char32_t kHighGlyphs[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
-};
-
-// The code of a character, or nullopt. The glyphs of LF and CR are
-// refused: written as those bytes they would split a line of a text file.
+// The code of a character, or nullopt. Only a code's own picture is
+// taken (not the control character itself, nor a look-alike the screen
+// would read), so every code is reached by one character. The pictures of
+// NUL, LF and CR are refused: written as those bytes they would split a
+// line of a text file.
 std::optional<unsigned char> code_of(char32_t c) {
-  if (c >= 0x20 && c <= 0x7E) return static_cast<unsigned char>(c);
-  if (c < 0x80) return std::nullopt;  // control characters
-  if (c == kHouseGlyph) return 0x7F;
-  for (int i = 0; i < 128; ++i) {
-    if (kHighGlyphs[i] == c) return static_cast<unsigned char>(0x80 + i);
-  }
-  for (int i = 1; i < 32; ++i) {
-    if (i == '\n' || i == '\r') continue;
-    if (kLowGlyphs[i] == c) return static_cast<unsigned char>(i);
-  }
-  return std::nullopt;
+  const auto code = host::cp437::from_unicode(c);
+  if (!code || *code == 0 || *code == '\n' || *code == '\r') return std::nullopt;
+  if (host::cp437::to_unicode(*code) != c) return std::nullopt;
+  return *code;
 }
 
 // Decodes UTF-8; nullopt on a malformed, overlong or surrogate sequence.
 std::optional<std::u32string> decode_utf8(std::string_view s) {
   std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra;
-    char32_t c;
-    if (b < 0x80) {
-      extra = 0, c = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1, c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2, c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3, c = b & 0x07;
-    } else {
-      return std::nullopt;
-    }
-    if (i + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;  // cut short
-    for (int k = 1; k <= extra; ++k) {
-      const auto t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (t & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    out.push_back(c);
-    i += 1 + extra;
+  while (!s.empty()) {
+    const auto c = host::cp437::decode_utf8(s);
+    if (!c) return std::nullopt;
+    out.push_back(*c);
   }
   return out;
 }
@@ -117,24 +66,10 @@ TextCheck check_text(std::string_view s) {
   return {decoded->size(), ""};
 }
 
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::string_view trim(std::string_view s) {
-  s = trim_right(s);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return s;
-}
-
-bool is_blank(std::string_view s) { return trim(s).empty(); }
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+using host::text::is_blank;
+using host::text::trim;
+using host::text::trim_right;
+using host::text::upper;
 
 std::vector<std::string_view> words(std::string_view s) {
   std::vector<std::string_view> out;
