@@ -1,3 +1,6 @@
+// The fields of a record buffer: text cut or blank-padded in place, compared
+// as if blank-padded, and the byte, long and packed decimal fields in the
+// stored byte order of the record files.
 #include "data/field.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The layouts of the record files: each file's record size, memo and keys
+// with their components, and the key numbers the procedures name them by.
 #include "data/layouts.h"
 
 #include <gtest/gtest.h>

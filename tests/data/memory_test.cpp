@@ -1,3 +1,5 @@
+// The memory variables: the width and starting value of each, and copies
+// that keep their own storage.
 #include "data/memory.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The clocks: the system clock's ticks never go back and sleeping moves
+// them on; the manual clock of the tests moves only when told.
 #include "host/clock.h"
 
 #include <gtest/gtest.h>

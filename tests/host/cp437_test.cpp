@@ -1,3 +1,6 @@
+// Code page 437 against Unicode: every code there and back, the glyphs a
+// terminal shows, agreement with the system's converter, and UTF-8 text in
+// and out, malformed bytes included.
 #include "host/cp437.h"
 
 #include <gtest/gtest.h>

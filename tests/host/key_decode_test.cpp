@@ -1,3 +1,6 @@
+// Key decoding: what the terminal library and raw escape sequences deliver,
+// turned into the system's key codes, from tables of byte strings whose
+// rows name the rule they check.
 #include "host/key_decode.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Pictures: how a typed value is stored or refused through its picture,
+// how a stored value is shown, and the width each picture takes on screen.
 #include "host/picture.h"
 
 #include <gtest/gtest.h>

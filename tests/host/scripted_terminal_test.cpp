@@ -1,3 +1,6 @@
+// The scripted terminal the tests drive the screen with: keys in order,
+// pauses that hold back the next key on the clock, and the end of the
+// script.
 #include <gtest/gtest.h>
 
 #include "host/clock.h"

@@ -1,3 +1,5 @@
+// The installation's settings file: name = value lines, comments, faults
+// named by line, the owner identifier's rules, and which file wins.
 #include "host/settings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The setup step's reader of the delivered texts: help pages, help window
+// topics and sort orders with their faults named by line, code page 437 as
+// the setup step takes it, and the delivered files themselves.
 #include "setup/delivered_text.h"
 
 #include <gtest/gtest.h>
