@@ -23,5 +23,6 @@ cinetrove_need_packages() {
   fi
 }
 
-CINETROVE_BUILD_PACKAGES=(g++ cmake make pkg-config libsqlcipher-dev libncurses-dev libssl-dev)
-CINETROVE_TEST_PACKAGES=(libgtest-dev tmux cups cups-client cups-bsd printer-driver-cups-pdf)
+CINETROVE_BUILD_PACKAGES=(g++ cmake make pkg-config libsqlcipher-dev libncurses-dev libssl-dev libzip-dev libexpat1-dev)
+CINETROVE_TEST_PACKAGES=(libgtest-dev tmux cups cups-client cups-bsd printer-driver-cups-pdf
+  libxml2-utils tellico chromium nodejs)

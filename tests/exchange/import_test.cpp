@@ -1,0 +1,193 @@
+// Importing collection files: our own CSV, another program's columns,
+// characters outside code page 437, broken files; every value through the
+// form's rules, the lists filled once, nothing written on an error.
+#include <gtest/gtest.h>
+
+#include "exchange/exchange_fixture.h"
+#include "host/cp437.h"
+
+namespace cinetrove::testing {
+namespace {
+
+using Import = ExchangeFixture;
+
+const std::string kOwnHeader =
+    "Tape Number,Counter,Title,Episode,Category,Rating,Play Time,Record Date,Record Source,"
+    "Copyright Year,Record Speed,Audio Type,Noise Reduction,Lead Actor 1,Lead Actor 2,"
+    "Lead Actress 1,Lead Actress 2,Supporting Actor 1,Supporting Actor 2,Supporting Actor 3,"
+    "Supporting Actress 1,Supporting Actress 2,Supporting Actress 3,Writer 1,Writer 2,Director,"
+    "Producer,Company,Critiques,Awards,Stars,Description\r\n";
+
+TEST_F(Import, OwnCsvGoesThroughTheFormsRules) {
+  const std::string file = write(
+      "own.csv",
+      kOwnHeader +
+          "12,00340,the big sleep,,film noir,NR,1:54,3/7/95,channel 4,46,SP,Mono,No,"
+          "Humphrey Bogart,,Lauren Bacall,,,,,,,,william faulkner,,howard hawks,,warner,"
+          "Sharp,None,****,\"Marlowe takes a case.\nA second line.\"\r\n"
+          "7,,Casablanca,,Film Noir,PG,1:42,,Channel 4,42,EP,HiFi,Yes,Humphrey Bogart,,,,,,,,,,"
+          ",,,,,,,,\r\n");
+  const VerbResult r = import({file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Added 2 films, 5 names and 2 codes; 0 fields cut, 0 characters replaced."),
+            std::string::npos)
+      << r.out;
+  const auto f = films();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].TAPE_NUMBER.view(), "  12");
+  EXPECT_EQ(f[0].COUNTER_NUM.view(), "00340");
+  EXPECT_EQ(f[0].MAIN_TITLE.trimmed(), "The Big Sleep");  // proper-cased: it began in small letters
+  EXPECT_EQ(f[0].CATAGORY.trimmed(), "Film Noir");
+  EXPECT_EQ(f[0].PLAYTIME.view(), " 1:54");
+  EXPECT_EQ(f[0].RECORD_DATE.view(), " 3/07/95");
+  EXPECT_EQ(f[0].RECORD_SOURC.trimmed(), "Channel 4");
+  EXPECT_EQ(f[0].COPYRIGHT_YR.view(), "46");
+  EXPECT_EQ(f[0].LEAD_ACTOR_1.trimmed(), "Humphrey Bogart");
+  EXPECT_EQ(f[0].WRITER_1.trimmed(), "William Faulkner");  // staff names are proper-cased
+  EXPECT_EQ(f[0].PROD_COMPANY.trimmed(), "Warner");
+  EXPECT_EQ(f[0].STARS.trimmed(), "****");
+  EXPECT_EQ(f[0].DESCRIPTION.view().substr(0, 65),
+            "Marlowe takes a case." + std::string(65 - 21, ' '));
+  EXPECT_EQ(f[0].DESCRIPTION.view().substr(65, 14), "A second line.");
+  EXPECT_EQ(f[1].TAPE_NUMBER.view(), "   7");
+  EXPECT_EQ(f[1].SAUDIOTYPE.trimmed(), "HiFi");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Howard Hawks", "Humphrey Bogart", "Lauren Bacall",
+                                               "Warner", "William Faulkner"}));
+  EXPECT_EQ(codes(), (std::vector<std::string>{"C:Film Noir", "S:Channel 4"}));
+
+  // A second import adds the films again (it never replaces) and adds no
+  // name or code twice.
+  const VerbResult again = import({file});
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_NE(again.out.find("Added 2 films, 0 names and 0 codes"), std::string::npos) << again.out;
+  EXPECT_EQ(films().size(), 4u);
+  EXPECT_EQ(names().size(), 5u);
+}
+
+TEST_F(Import, AnotherProgramsColumnsAreMatchedLoosely) {
+  const std::string long_plot(70, 'x');
+  const std::string file =
+      write("other.csv",
+            "Movie,Year,Genre,MPAA,Runtime,Starring,Overview,Studio,Shelf,IMDb Link\n"
+            "Alien,1979,\"Horror, Science Fiction\",r,117,\"Sigourney Weaver; Tom Skerritt; John "
+            "Hurt\",\"" +
+                std::string(60, 'w') + " " + long_plot +
+                "\",20th Century Fox,B7,http://x\n"
+                "Heat,1995,Crime,NC-17 (USA),2:50,\"Al Pacino, Robert De Niro\",,,,\n");
+  const VerbResult r = import({file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("columns skipped: IMDb Link"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("left out: Science Fiction"), std::string::npos) << r.out;
+  const auto f = films();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].MAIN_TITLE.trimmed(), "Alien");
+  EXPECT_EQ(f[0].COPYRIGHT_YR.view(), "79");
+  EXPECT_EQ(f[0].CATAGORY.trimmed(), "Horror");
+  EXPECT_EQ(f[0].MPB_RATING.trimmed(), "R");
+  EXPECT_EQ(f[0].PLAYTIME.view(), " 1:57");
+  EXPECT_EQ(f[0].LEAD_ACTOR_1.trimmed(), "Sigourney Weaver");
+  EXPECT_EQ(f[0].LEAD_ACTOR_2.trimmed(), "Tom Skerritt");
+  EXPECT_EQ(f[0].SUPP_ACTOR_1.trimmed(), "John Hurt");
+  EXPECT_EQ(f[0].PROD_COMPANY.trimmed(), "20th Century Fox");
+  EXPECT_EQ(f[0].TAPE_NUMBER.view(), "  B7");
+  // The plot is word-wrapped: the second word does not fit beside the first.
+  EXPECT_EQ(f[0].DESCRIPTION.view().substr(0, 65), std::string(60, 'w') + "     ");
+  EXPECT_EQ(f[0].DESCRIPTION.view().substr(65, 65), std::string(65, 'x'));
+  EXPECT_EQ(f[0].DESCRIPTION.view().substr(130, 5), "xxxxx");
+  EXPECT_EQ(f[1].MPB_RATING.trimmed(), "NC17");
+  EXPECT_EQ(f[1].PLAYTIME.view(), " 2:50");
+  EXPECT_EQ(f[1].LEAD_ACTOR_2.trimmed(), "Robert De Niro");
+}
+
+TEST_F(Import, CharactersOutsideTheCodePageAndWidthsAreCountedAndTheTapeRightAligned) {
+  const std::string file =
+      write("wide.csv",
+            "Title,Director,Tape\n"
+            "\xE2\x80\x9C"
+            "Am\xC3\xA9"
+            "lie\xE2\x80\x9D \xE2\x80\x94 " +
+                std::string(60, 'a') + ",Jean\xE2\x80\x91Pierre Jeunet,12345\n");
+  const VerbResult r = import({file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The quotes and dashes have nearest spellings; é is in the code page.
+  EXPECT_NE(r.out.find("2 fields cut, 4 characters replaced"), std::string::npos) << r.out;
+  const auto f = films();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].MAIN_TITLE.view().substr(0, 11),
+            "\"Am\x82"
+            "lie\" - ");
+  EXPECT_EQ(f[0].DIRECTOR.trimmed(), "Jean-Pierre Jeunet");
+  EXPECT_EQ(f[0].TAPE_NUMBER.view(), "1234");
+}
+
+TEST_F(Import, BrokenFilesAreNamedWithTheirLineAndNothingIsWritten) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;  // printed as FILE:LINE: message
+  };
+  const Case cases[] = {
+      {"quote.csv", "Title,Plot\nOne,fine\nTwo,\"never closed\n", ":3: a quote opened here"},
+      {"date.csv", "Title,Record Date\nOne,1/5/95\nTwo,13/45/95\n",
+       ":3: Record Date \"13/45/95\" is not a date"},
+      {"latin1.csv", "Title\nOne\nCaf\xE9\n", ":3: Title: the text is not UTF-8"},
+      {"empty.csv", "", ":1: the file is empty"},
+      {"choice.csv", "Title,Audio Type\nOne,Quadraphonic\n",
+       ":2: Audio Type \"Quadraphonic\" is not one of Mono, Stereo, HiFi"},
+      {"extra.csv", "Title\nOne,surplus\n", ":2: the row has 2 fields"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = write(c.name, c.bytes);
+    const VerbResult r = import({file});
+    EXPECT_EQ(r.code, 1) << c.name;
+    EXPECT_NE(r.err.find(file + c.message), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find("Nothing imported"), std::string::npos) << c.name;
+    EXPECT_TRUE(films().empty()) << c.name;
+  }
+  // Several files: an error in the second keeps the first out too.
+  const VerbResult two = import({write("good.csv", "Title\nFine\n"), path("date.csv")});
+  EXPECT_EQ(two.code, 1);
+  EXPECT_TRUE(films().empty());
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(Import, AHeaderOnlyAddsNothingAndADryRunWritesNothing) {
+  const VerbResult header = import({write("header.csv", kOwnHeader)});
+  EXPECT_EQ(header.code, 0) << header.err;
+  EXPECT_NE(header.out.find("Added 0 films"), std::string::npos);
+
+  const std::string file = write("dry.csv", "Title,Director\nVertigo,alfred hitchcock\n");
+  const VerbResult dry = import({"--dry-run", file});
+  EXPECT_EQ(dry.code, 0) << dry.err;
+  EXPECT_NE(dry.out.find("Dry run, nothing written: 1 film, 1 name and 0 codes would be added"),
+            std::string::npos)
+      << dry.out;
+  EXPECT_TRUE(films().empty());
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(Import, WrongUseIsExitCodeTwo) {
+  const std::string file = write("films.csv", "Title\nX\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--force", file}, {path("films.ods")}}) {
+    EXPECT_EQ(import(args).code, 2);
+  }
+  EXPECT_TRUE(films().empty());
+}
+
+TEST_F(Import, ACatalogueInUseByARunningCinetroveIsRefused) {
+  data::Mem mem;
+  data::Files holder(store, mem);
+  ASSERT_TRUE(holder.films().create().good());  // this run holds the claim on the film file
+  host::RecordStore other(dir.string(), kTestOwner);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int code = exchange::import_main(other, {write("f.csv", "Title\nX\n")}, out, err);
+  std::fclose(out);
+  const std::string said = drain(err);
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(said.find("in use by a running Cinetrove"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace cinetrove::testing
