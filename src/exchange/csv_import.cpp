@@ -10,7 +10,6 @@ namespace cinetrove::exchange {
 
 namespace {
 
-enum class Convert { None, Minutes, Year, Certification, Stars };
 enum class ListKind { None, Cast, Writers };
 
 struct Column {
@@ -18,18 +17,6 @@ struct Column {
   Convert convert = Convert::None;
   ListKind list = ListKind::None;
 };
-
-std::string loose(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z'))
-      out.push_back(c);
-    else if (u >= 'a' && u <= 'z')
-      out.push_back(static_cast<char>(u - 'a' + 'A'));
-  }
-  return out;
-}
 
 const FilmField* field(std::string_view header) { return field_named(header); }
 
@@ -106,22 +93,6 @@ Column place(std::string_view header) {
     return c;
   }
   return synonym(loose(header));
-}
-
-std::string converted(Convert c, std::string_view v) {
-  switch (c) {
-    case Convert::None:
-      return std::string(v);
-    case Convert::Minutes:
-      return minutes_to_time(v);
-    case Convert::Year:
-      return year_to_two_digits(v);
-    case Convert::Certification:
-      return certification_to_rating(v);
-    case Convert::Stars:
-      return rating_to_stars(v);
-  }
-  return std::string(v);
 }
 
 // Several names in one field: split at ";" or, without any, at ",".

@@ -15,20 +15,6 @@ namespace text = host::text;
 
 namespace {
 
-// Letters and digits only, upper-cased: how choices and column names are
-// compared.
-std::string loose(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z'))
-      out.push_back(c);
-    else if (u >= 'a' && u <= 'z')
-      out.push_back(static_cast<char>(u - 'a' + 'A'));
-  }
-  return out;
-}
-
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -102,16 +88,8 @@ Cp437Value cp437_value(std::string_view utf8, Tally& tally) {
   }
   text::Converted c = text::from_utf8_nearest(utf8);
   tally.chars_replaced += c.replaced + c.missing;
-  // Tabs and line ends are white space here as they are for the form,
-  // which never takes them.
-  std::string_view t = c.text;
-  while (!t.empty() &&
-         (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n'))
-    t.remove_prefix(1);
-  while (!t.empty() &&
-         (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
-    t.remove_suffix(1);
-  out.text = std::string(t);
+  // Tabs and line ends at the ends are white space, as for the form.
+  out.text = std::string(text::trim_space(c.text));
   return out;
 }
 
@@ -245,6 +223,31 @@ std::string stars_to_rating(std::string_view stars) {
   stars = text::trim(stars);
   if (stars.empty() || stars.find_first_not_of('*') != std::string_view::npos) return "";
   return std::to_string(stars.size());
+}
+
+std::string loose(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    const char u = text::upper(c);
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z')) out.push_back(u);
+  }
+  return out;
+}
+
+std::string converted(Convert c, std::string_view v) {
+  switch (c) {
+    case Convert::None:
+      return std::string(v);
+    case Convert::Minutes:
+      return minutes_to_time(v);
+    case Convert::Year:
+      return year_to_two_digits(v);
+    case Convert::Certification:
+      return certification_to_rating(v);
+    case Convert::Stars:
+      return rating_to_stars(v);
+  }
+  return std::string(v);
 }
 
 const FilmField* field_named(std::string_view header) {

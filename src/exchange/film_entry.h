@@ -66,6 +66,16 @@ std::string time_to_minutes(std::string_view time);
 std::string two_digits_to_year(std::string_view yy, int current_year);
 std::string stars_to_rating(std::string_view stars);
 
+// Letters and digits only, upper-cased: how column names, field titles
+// and choices are compared ("Running Time", "running_time" and "RUNNING
+// TIME" are alike).
+std::string loose(std::string_view s);
+
+// The conversion a column or field of another program needs before
+// enter_value.
+enum class Convert { None, Minutes, Year, Certification, Stars };
+std::string converted(Convert convert, std::string_view value);
+
 // The field of our own table with this header, or nullptr.
 const FilmField* field_named(std::string_view header);
 

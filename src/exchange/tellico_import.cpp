@@ -15,20 +15,6 @@ namespace cinetrove::exchange {
 
 namespace {
 
-std::string loose(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z'))
-      out.push_back(c);
-    else if (u >= 'a' && u <= 'z')
-      out.push_back(static_cast<char>(u - 'a' + 'A'));
-  }
-  return out;
-}
-
-enum class Convert { None, Minutes, Year, Certification, Stars };
-
 struct Target {
   const FilmField* field = nullptr;  // nullptr with cast or writers
   Convert convert = Convert::None;
@@ -108,22 +94,6 @@ bool standard(std::string_view name, Target& t) {
   else
     return false;
   return true;
-}
-
-std::string converted(Convert c, std::string_view v) {
-  switch (c) {
-    case Convert::None:
-      return std::string(v);
-    case Convert::Minutes:
-      return minutes_to_time(v);
-    case Convert::Year:
-      return year_to_two_digits(v);
-    case Convert::Certification:
-      return certification_to_rating(v);
-    case Convert::Stars:
-      return rating_to_stars(v);
-  }
-  return std::string(v);
 }
 
 class Reader {
