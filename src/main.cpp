@@ -1,15 +1,31 @@
-// Cinetrove: the program is one call of the main procedure CINETRV, on the
-// data files of the current directory.
+// Cinetrove: the composition root. It reads the command line, keeps the
+// owner's secrets out of core dumps, finds the data directory and the
+// settings, builds the real services once and then runs either a verb of
+// the command line or the main procedure CINETRV on the screen.
+//
+// Every failure before the screen is up is one line on standard error and
+// exit code 2.
 #include <unistd.h>
 
-#include <climits>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
+#include "cli/usage.h"
+#include "cli/verbs.h"
 #include "host/clock.h"
+#include "host/data_dir.h"
+#include "host/free_memory.h"
+#include "host/installation.h"
 #include "host/ncurses_terminal.h"
+#include "host/printer.h"
 #include "host/program_end.h"
+#include "host/program_runner.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/settings.h"
@@ -18,42 +34,104 @@
 
 namespace {
 
-std::string program_dir() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0)
-    return ".";
-  buf[n] = '\0';
-  return std::filesystem::path(buf).parent_path().string();
+using namespace cinetrove;
+
+constexpr int kCannotStart = 2;
+constexpr int kStoppedOnError = 4;
+
+int cannot_start(const std::string& why) {
+  std::fprintf(stderr, "cinetrove: %s\n", why.c_str());
+  return kCannotStart;
 }
 
-} // namespace
-
-int main() {
-  using namespace cinetrove;
-  std::string error;
-  auto settings = host::Settings::load(program_dir(), &error);
-  std::optional<std::string> owner;
-  if (settings)
-    owner = settings->owner(&error);
-  if (!owner) {
-    std::fprintf(stderr, "Cinetrove cannot start: %s\n", error.c_str());
-    return 2;
+// The catalogue on the screen.
+int run_screen(host::RecordStore& store, const host::Settings& settings,
+               const host::Installation& installation) {
+  std::optional<host::NcursesTerminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const std::exception& e) {
+    return cannot_start(e.what());
   }
-
+  host::SystemClock clock;
+  host::SystemPrinter printer(&settings);
+  host::SystemProgramRunner programs;
+  host::SystemFreeMemory free_memory;
   int exit_code = 0;
+  std::string failure;
   {
-    host::RecordStore store(std::filesystem::current_path().string(), *owner);
-    owner->assign(owner->size(), ' ');
-    host::SystemClock clock;
-    host::NcursesTerminal terminal;
-    host::Screen screen(terminal, clock);
+    host::Screen screen(*terminal, clock);
     Runtime rt(screen, store);
+    rt.printer = &printer;
+    rt.programs = &programs;
+    rt.free_memory = &free_memory;
+    rt.settings = &settings;
     try {
       shell::CINETRV(rt);
-    } catch (const host::ProgramEnd &end) {
+    } catch (const host::ProgramEnd& end) {
       exit_code = end.exit_code;
+    } catch (const std::exception& e) {
+      failure = e.what();
     }
   }
+  (void)installation;
+  terminal.reset();  // the terminal is the user's again before anything is written
+  if (!failure.empty()) {
+    std::fprintf(stderr, "cinetrove: stopped on an error: %s\n", failure.c_str());
+    return kStoppedOnError;
+  }
   return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  std::string error;
+  const auto line = cli::parse_command_line(words, &error);
+  if (!line) return cannot_start(error);
+  if (line->action == cli::CommandLine::Action::Help) {
+    std::fputs(cli::help_text().c_str(), stdout);
+    return 0;
+  }
+  if (line->action == cli::CommandLine::Action::Version) {
+    std::fputs(cli::version_text().c_str(), stdout);
+    return 0;
+  }
+  const cli::Verb* verb = nullptr;
+  if (!line->verb.empty()) {
+    verb = cli::find_verb(line->verb);
+    if (!verb)
+      return cannot_start("unknown verb \"" + line->verb + "\" (cinetrove --help lists the verbs)");
+  }
+
+  // The screen is checked before anything is read or written.
+  if (!verb) {
+    if (auto why = host::NcursesTerminal::why_not_usable()) return cannot_start(*why);
+  }
+
+  const host::Installation installation = host::Installation::of_this_program();
+  const auto data_dir = host::prepare_data_dir(line->data_dir, &error);
+  if (!data_dir) return cannot_start(error);
+  // The program works on the files of its current directory.
+  if (::chdir(data_dir->c_str()) != 0)
+    return cannot_start("cannot enter the data directory " + *data_dir + ": " +
+                        std::strerror(errno));
+
+  auto settings = host::Settings::load(installation.program_dir, &error);
+  std::optional<std::string> owner;
+  if (settings) owner = settings->owner(&error);
+  if (!owner) return cannot_start(error);
+
+  try {
+    host::RecordStore store(*data_dir, *owner);
+    owner->assign(owner->size(), ' ');
+    if (verb) {
+      cli::VerbContext context{*data_dir, line->arguments, store, *settings, installation};
+      return verb->run(context);
+    }
+    return run_screen(store, *settings, installation);
+  } catch (const std::exception& e) {
+    return cannot_start(e.what());
+  }
 }

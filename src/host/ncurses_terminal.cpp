@@ -9,8 +9,8 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -19,6 +19,7 @@
 
 #include "host/cp437.h"
 #include "host/key_decode.h"
+#include "host/terminal_type.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -56,11 +57,13 @@ extern "C" void restore_terminal_and_reraise(int sig) {
     g_fatal_restore.armed = 0;
     std::size_t done = 0;
     while (done < g_fatal_restore.length) {
-      ssize_t n = ::write(STDOUT_FILENO, g_fatal_restore.bytes + done, g_fatal_restore.length - done);
+      ssize_t n =
+          ::write(STDOUT_FILENO, g_fatal_restore.bytes + done, g_fatal_restore.length - done);
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
-    if (g_fatal_restore.have_shell_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_fatal_restore.shell_modes);
+    if (g_fatal_restore.have_shell_modes)
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &g_fatal_restore.shell_modes);
   }
   // The handler was installed with SA_RESETHAND: the default action ends
   // the program once this handler returns and the signal is unblocked.
@@ -161,9 +164,9 @@ struct NcursesTerminal::Impl {
   bool pair_64 = true;  // 8 colours: is there a pair for grey on grey?
   CursesInput input;
   KeyDecoder decoder{KeyBindings{}};
-  Grid last;            // the grid the system last presented
+  Grid last;  // the grid the system last presented
   Cursor last_cursor;
-  Grid shown;           // what the library's screen now holds
+  Grid shown;  // what the library's screen now holds
   bool shown_valid = false;
   bool suspended = false;
   int cursor_state = -1;  // as last given to curs_set
@@ -236,12 +239,14 @@ void NcursesTerminal::Impl::arm_fatal_signals() {
   for (int i = 0; i < 3; ++i) {
     struct sigaction previous {};
     if (sigaction(kFatalSignals[i], nullptr, &previous) != 0) continue;
-    if (previous.sa_handler == SIG_IGN) continue;  // a signal the program was told to ignore stays ignored
+    if (previous.sa_handler == SIG_IGN)
+      continue;  // a signal the program was told to ignore stays ignored
     struct sigaction act {};
     act.sa_handler = restore_terminal_and_reraise;
     sigemptyset(&act.sa_mask);
     act.sa_flags = SA_RESETHAND;
-    if (sigaction(kFatalSignals[i], &act, &g_fatal_restore.previous[i]) == 0) g_fatal_restore.installed[i] = true;
+    if (sigaction(kFatalSignals[i], &act, &g_fatal_restore.previous[i]) == 0)
+      g_fatal_restore.installed[i] = true;
   }
   g_fatal_restore.armed = 1;
 }
@@ -249,7 +254,8 @@ void NcursesTerminal::Impl::arm_fatal_signals() {
 void NcursesTerminal::Impl::disarm_fatal_signals() {
   g_fatal_restore.armed = 0;
   for (int i = 0; i < 3; ++i) {
-    if (g_fatal_restore.installed[i]) sigaction(kFatalSignals[i], &g_fatal_restore.previous[i], nullptr);
+    if (g_fatal_restore.installed[i])
+      sigaction(kFatalSignals[i], &g_fatal_restore.previous[i], nullptr);
     g_fatal_restore.installed[i] = false;
   }
 }
@@ -316,8 +322,9 @@ void NcursesTerminal::Impl::draw(const Grid& grid, const Cursor& cursor) {
 
 void NcursesTerminal::Impl::show_too_small() {
   const int rows = getmaxy(stdscr), cols = getmaxx(stdscr);
-  const std::string message = "Cinetrove needs a terminal of at least 80 columns by 25 rows; this one is " +
-                              std::to_string(cols) + " x " + std::to_string(rows) + ". Enlarge it to go on.";
+  const std::string message =
+      "Cinetrove needs a terminal of at least 80 columns by 25 rows; this one is " +
+      std::to_string(cols) + " x " + std::to_string(rows) + ". Enlarge it to go on.";
   wclear(stdscr);
   wattrset(stdscr, A_NORMAL);
   int row = 0;
@@ -355,10 +362,15 @@ void NcursesTerminal::Impl::after_resize() {
   draw(last, last_cursor);
 }
 
+std::optional<std::string> NcursesTerminal::why_not_usable() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    return "Cinetrove must be started in a terminal (standard input and output)";
+  return unusable_terminal_type(std::getenv("TERM"));
+}
+
 NcursesTerminal::NcursesTerminal() {
   if (g_terminal_alive) throw std::runtime_error("only one terminal can be open at a time");
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
-    throw std::runtime_error("Cinetrove must be started in a terminal");
+  if (auto why = why_not_usable()) throw std::runtime_error(*why);
 
   // Glyphs are drawn and keys read as Unicode, so the character type of
   // the locale must be UTF-8 whatever the environment says.
@@ -366,11 +378,13 @@ NcursesTerminal::NcursesTerminal() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   auto impl = std::make_unique<Impl>();
-  if (::tcgetattr(STDIN_FILENO, &g_fatal_restore.shell_modes) == 0) g_fatal_restore.have_shell_modes = true;
+  if (::tcgetattr(STDIN_FILENO, &g_fatal_restore.shell_modes) == 0)
+    g_fatal_restore.have_shell_modes = true;
   impl->screen = newterm(nullptr, stdout, stdin);
   if (impl->screen == nullptr) {
     const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
+    throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") +
+                             "\"");
   }
   set_term(impl->screen);
   raw();
@@ -421,12 +435,14 @@ void NcursesTerminal::present(const Grid& grid, const Cursor& cursor) {
 std::optional<int> NcursesTerminal::read_key(int timeout_ms) {
   using Clock = std::chrono::steady_clock;
   const bool forever = timeout_ms < 0;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeout_ms);
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(forever ? 0 : timeout_ms);
   for (;;) {
     if (Impl::too_small()) impl_->wait_until_large_enough();
     int wait = -1;
     if (!forever) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
     const Decoded d = impl_->decoder.next(impl_->input, wait);

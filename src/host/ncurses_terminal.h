@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "host/terminal.h"
 
@@ -37,6 +38,10 @@ class NcursesTerminal final : public Terminal {
   enum class Colours { Sixteen, EightWithBold, None };
 
   NcursesTerminal();
+  // Why no NcursesTerminal can be opened here (standard input or output is
+  // not a terminal, TERM is unknown or cannot place the cursor), in one
+  // line; nullopt when it can. The constructor throws with the same text.
+  static std::optional<std::string> why_not_usable();
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;

@@ -145,7 +145,7 @@ exit_status() { screen | sed -n 's/^.*cinetrove exited with \([0-9]*\)$/\1/p'; }
 pane_ended() { [ -n "$(exit_status)" ]; }
 
 t new-session -d -s "$SESSION" -x 80 -y 25 -c "$DATA" \
-  "env TERM=tmux-256color XDG_CONFIG_HOME='$WORK/config' '$PROGRAM'; echo \"cinetrove exited with \$?\"; sleep 600" \
+  "env TERM=tmux-256color XDG_CONFIG_HOME='$WORK/config' '$PROGRAM' --data '$DATA'; echo \"cinetrove exited with \$?\"; sleep 600" \
   || fail "cannot start $PROGRAM"
 wait_for "the main menu bar" 200 screen_says "Utilities"
 keys Home Right Right Enter  # the Reports pull-down

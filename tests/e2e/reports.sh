@@ -83,7 +83,7 @@ typed() { t send-keys -t "$SESSION" -l "$1"; sleep 0.1; }
 start() {
   t kill-session -t "$SESSION" 2>/dev/null
   t new-session -d -s "$SESSION" -x 80 -y 25 -c "$DATA" \
-    "env TERM=tmux-256color XDG_CONFIG_HOME='$WORK/config' '$PROGRAM'; echo \"cinetrove exited with \$?\"; sleep 600" \
+    "env TERM=tmux-256color XDG_CONFIG_HOME='$WORK/config' '$PROGRAM' --data '$DATA'; echo \"cinetrove exited with \$?\"; sleep 600" \
     || fail "cannot start $PROGRAM"
   wait_for "the main menu bar" screen_says "Utilities"
 }

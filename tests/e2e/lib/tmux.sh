@@ -89,7 +89,7 @@ start_pane() {
 # told), its error output kept for a failure; waits for the main menu bar.
 start_cinetrove() {
   start_pane "$DATA" \
-    "env TERM=${1:-tmux-256color} XDG_CONFIG_HOME='$XDG_CONFIG_HOME' '$CINETROVE' 2>>'$PROGRAM_ERRORS'"
+    "env TERM=${1:-tmux-256color} HOME='$WORK/home' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' XDG_DATA_HOME='$WORK/home/.local/share' '$CINETROVE' --data '$DATA' 2>>'$PROGRAM_ERRORS'"
   wait_for "the main menu bar" at 2 54 "Utilities"
 }
 

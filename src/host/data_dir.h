@@ -1,0 +1,17 @@
+// The data directory: the folder whose files are the catalogue. It is the
+// one given with --data, or the user's ($XDG_DATA_HOME/cinetrove); it is
+// created when absent (mode 700: a catalogue is private), and must be a
+// folder the program can read.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace cinetrove::host {
+
+// The data directory to use (created when absent), as an absolute path;
+// nullopt with *error one line naming the folder and what is wrong.
+std::optional<std::string> prepare_data_dir(const std::optional<std::string>& chosen,
+                                            std::string* error);
+
+}  // namespace cinetrove::host

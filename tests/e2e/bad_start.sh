@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# A start that cannot succeed ends at once with one clear line on standard
+# error and exit code 2, drawing nothing: an unknown terminal type, a
+# terminal that cannot place the cursor (TERM=dumb), no terminal at all, a
+# data directory that cannot be used or read, an unknown verb or option.
+# --help and --version print and end with 0.
+set -u
+
+. "$(dirname "$0")/lib/tmux.sh"
+require_built "$CINETROVE"
+start_private_tmux badstart
+make_data_dir
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/home/.local/share
+mkdir -p "$HOME"
+ERR=$WORK/err
+
+# one_line_error TEXT: the error output is exactly one line holding TEXT.
+one_line_error() {
+  [ "$(wc -l <"$ERR")" = 1 ] || fail "not one line on standard error: $(cat "$ERR")"
+  grep -qF -- "$1" "$ERR" || fail "standard error lacks \"$1\": $(cat "$ERR")"
+  grep -q "terminate called\|what()" "$ERR" && fail "an abort: $(cat "$ERR")"
+  return 0
+}
+
+# in_terminal TERM WHAT TEXT: started in a tmux pane with TERM, it ends
+# with 2 and TEXT on its error output.
+in_terminal() {
+  STEP=$2
+  : >"$ERR"
+  start_pane "$DATA" "env TERM=$1 '$CINETROVE' --data '$DATA' 2>'$ERR'"
+  expect_exit 2 "$2"
+  one_line_error "$3"
+}
+in_terminal no-such-terminal-type "an unknown TERM" 'the terminal type "no-such-terminal-type" is unknown here'
+in_terminal dumb "TERM=dumb" 'the terminal type "dumb" cannot place the cursor'
+[ -z "$(ls -A "$DATA")" ] || fail "a start that failed left files in the data directory: $(ls -A "$DATA")"
+
+# without_terminal WHAT STATUS TEXT ARGS...: run with no terminal.
+without_terminal() {
+  STEP=$1
+  local want=$2 text=$3 status
+  shift 3
+  : >"$ERR"
+  TERM=xterm "$CINETROVE" "$@" </dev/null >"$WORK/out" 2>"$ERR"
+  status=$?
+  [ "$status" = "$want" ] || fail "exit status $status, expected $want: $(cat "$ERR")"
+  [ -z "$text" ] || one_line_error "$text"
+}
+without_terminal "no terminal" 2 "must be started in a terminal" --data "$DATA"
+without_terminal "an unknown verb" 2 'unknown verb "frobnicate" (cinetrove --help lists the verbs)' frobnicate
+without_terminal "an unknown option" 2 'unknown option "--frob"' --frob
+without_terminal "--data without a directory" 2 "--data needs a directory" --data
+printf x >"$WORK/plain"
+without_terminal "a data directory that is a file" 2 "the data directory $WORK/plain is not a directory" --data "$WORK/plain"
+without_terminal "a data directory under a file" 2 "cannot use the data directory $WORK/plain/sub: Not a directory" --data "$WORK/plain/sub"
+
+STEP="--version"
+without_terminal "--version" 0 "" --version
+grep -qx "cinetrove [0-9][0-9.]*" "$WORK/out" || fail "--version printed: $(cat "$WORK/out")"
+STEP="--help"
+without_terminal "--help" 0 "" --help
+grep -q "^Usage: cinetrove" "$WORK/out" || fail "--help printed: $(cat "$WORK/out")"
+[ -s "$ERR" ] && fail "--help wrote to standard error: $(cat "$ERR")"
+
+# A data directory the user may not read. Root reads everything, so the
+# program runs as nobody there.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  STEP="an unreadable data directory"
+  locked=$WORK/locked
+  mkdir -p "$locked" "$WORK/nobody"
+  chmod 000 "$locked"
+  chmod 755 "$WORK"
+  chown nobody "$WORK/nobody"
+  : >"$ERR"
+  HOME=$WORK/nobody XDG_CONFIG_HOME=$WORK/nobody XDG_DATA_HOME=$WORK/nobody TERM=xterm \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$CINETROVE" --data "$locked" </dev/null 2>"$ERR" >/dev/null
+  status=$?
+  [ "$status" = 2 ] || fail "exit status $status, expected 2: $(cat "$ERR")"
+  one_line_error "cannot read the data directory $locked: Permission denied"
+fi
+echo "PASS"
