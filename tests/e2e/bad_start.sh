@@ -22,18 +22,42 @@ one_line_error() {
   return 0
 }
 
-# in_terminal TERM WHAT TEXT: started in a tmux pane with TERM, it ends
-# with 2 and TEXT on its error output.
+# in_terminal TERM WHAT TEXT [ARGS...]: started in a tmux pane with TERM
+# (and ARGS, or --data DATA), it ends with 2 and TEXT on its error output.
 in_terminal() {
+  local term=$1 text=$3 args
   STEP=$2
+  shift 3
+  if [ $# = 0 ]; then args="--data '$DATA'"; else args=$(printf " '%s'" "$@"); fi
   : >"$ERR"
-  start_pane "$DATA" "env TERM=$1 '$CINETROVE' --data '$DATA' 2>'$ERR'"
-  expect_exit 2 "$2"
-  one_line_error "$3"
+  start_pane "$DATA" "env TERM=$term $RUN_AS '$CINETROVE' $args 2>'$ERR'"
+  expect_exit 2 "$STEP"
+  one_line_error "$text"
 }
+RUN_AS=
 in_terminal no-such-terminal-type "an unknown TERM" 'the terminal type "no-such-terminal-type" is unknown here'
 in_terminal dumb "TERM=dumb" 'the terminal type "dumb" cannot place the cursor'
 [ -z "$(ls -A "$DATA")" ] || fail "a start that failed left files in the data directory: $(ls -A "$DATA")"
+printf x >"$WORK/plain"
+in_terminal xterm "a data directory that is a file" "the data directory $WORK/plain is not a directory" \
+  --data "$WORK/plain"
+in_terminal xterm "a data directory under a file" \
+  "cannot use the data directory $WORK/plain/sub: Not a directory" --data "$WORK/plain/sub"
+
+# A data directory the user may not read. Root reads everything, so the
+# program runs as nobody there.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  locked=$WORK/locked
+  mkdir -p "$locked" "$WORK/nobody"
+  chmod 000 "$locked"
+  chmod 755 "$WORK"
+  chown nobody "$WORK/nobody"
+  RUN_AS="HOME=$WORK/nobody XDG_CONFIG_HOME=$WORK/nobody XDG_DATA_HOME=$WORK/nobody \
+setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  in_terminal xterm "an unreadable data directory" \
+    "cannot read the data directory $locked: Permission denied" --data "$locked"
+  RUN_AS=
+fi
 
 # without_terminal WHAT STATUS TEXT ARGS...: run with no terminal.
 without_terminal() {
@@ -50,10 +74,6 @@ without_terminal "no terminal" 2 "must be started in a terminal" --data "$DATA"
 without_terminal "an unknown verb" 2 'unknown verb "frobnicate" (cinetrove --help lists the verbs)' frobnicate
 without_terminal "an unknown option" 2 'unknown option "--frob"' --frob
 without_terminal "--data without a directory" 2 "--data needs a directory" --data
-printf x >"$WORK/plain"
-without_terminal "a data directory that is a file" 2 "the data directory $WORK/plain is not a directory" --data "$WORK/plain"
-without_terminal "a data directory under a file" 2 "cannot use the data directory $WORK/plain/sub: Not a directory" --data "$WORK/plain/sub"
-
 STEP="--version"
 without_terminal "--version" 0 "" --version
 grep -qx "cinetrove [0-9][0-9.]*" "$WORK/out" || fail "--version printed: $(cat "$WORK/out")"
@@ -62,20 +82,4 @@ without_terminal "--help" 0 "" --help
 grep -q "^Usage: cinetrove" "$WORK/out" || fail "--help printed: $(cat "$WORK/out")"
 [ -s "$ERR" ] && fail "--help wrote to standard error: $(cat "$ERR")"
 
-# A data directory the user may not read. Root reads everything, so the
-# program runs as nobody there.
-if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
-  STEP="an unreadable data directory"
-  locked=$WORK/locked
-  mkdir -p "$locked" "$WORK/nobody"
-  chmod 000 "$locked"
-  chmod 755 "$WORK"
-  chown nobody "$WORK/nobody"
-  : >"$ERR"
-  HOME=$WORK/nobody XDG_CONFIG_HOME=$WORK/nobody XDG_DATA_HOME=$WORK/nobody TERM=xterm \
-    setpriv --reuid=nobody --regid=nogroup --clear-groups "$CINETROVE" --data "$locked" </dev/null 2>"$ERR" >/dev/null
-  status=$?
-  [ "$status" = 2 ] || fail "exit status $status, expected 2: $(cat "$ERR")"
-  one_line_error "cannot read the data directory $locked: Permission denied"
-fi
 echo "PASS"
