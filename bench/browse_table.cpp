@@ -30,6 +30,10 @@
 #include "host/screen.h"
 #include "host/terminal.h"
 #include "system/file_set.h"
+#include "host/free_memory.h"
+#include "host/printer.h"
+#include "host/program_runner.h"
+#include "host/settings.h"
 #include "system/runtime.h"
 #include "ui/browse_table.h"
 #include "host/scripted_terminal.h"
@@ -53,7 +57,11 @@ struct Bench {
   host::ScriptedTerminal term{&clock};
   host::RecordStore store;
   host::Screen screen{term, clock};
-  Runtime rt{screen, store};
+  host::CapturingPrinter printer;
+  host::RecordingProgramRunner programs;
+  host::FixedFreeMemory free_memory{std::uint64_t{1} << 40};
+  host::Settings settings;
+  Runtime rt{screen, store, Services{printer, programs, free_memory, settings}};
 
   explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
     system::C_FILMGR(rt, 0, 0);

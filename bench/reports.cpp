@@ -60,12 +60,12 @@ struct Bench {
   host::Screen screen{term, clock};
   host::CapturingPrinter printer;
   host::RecordingProgramRunner programs;
-  Runtime rt{screen, store};
+  host::FixedFreeMemory free_memory{std::uint64_t{1} << 40};
+  host::Settings settings;
+  Runtime rt{screen, store, Services{printer, programs, free_memory, settings}};
 
   explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
     system::C_FILMGR(rt, 0, 0);
-    rt.printer = &printer;
-    rt.programs = &programs;
   }
 
   void fill() {

@@ -77,9 +77,11 @@ double sort(host::RecordStore& store, std::int64_t films) {
   host::ManualClock clock;
   host::ScriptedTerminal term(&clock);
   host::Screen screen(term, clock);
-  Runtime rt(screen, store);
   host::FixedFreeMemory memory(std::uint64_t{1} << 40);
-  rt.free_memory = &memory;
+  host::CapturingPrinter printer;
+  host::RecordingProgramRunner programs;
+  host::Settings settings;
+  Runtime rt(screen, store, Services{printer, programs, memory, settings});
   system::C_FILMGR(rt, 0, 0);
   testing::MenuChoice chosen(screen, term, 5);
   const auto t0 = Clock::now();

@@ -61,11 +61,7 @@ int run_screen(host::RecordStore& store, const host::Settings& settings,
   std::string failure;
   {
     host::Screen screen(*terminal, clock);
-    Runtime rt(screen, store);
-    rt.printer = &printer;
-    rt.programs = &programs;
-    rt.free_memory = &free_memory;
-    rt.settings = &settings;
+    Runtime rt(screen, store, Services{printer, programs, free_memory, settings});
     try {
       shell::CINETRV(rt);
     } catch (const host::ProgramEnd& end) {

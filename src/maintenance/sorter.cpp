@@ -248,8 +248,7 @@ void Sorter(Runtime& rt) {
   system::CFM_CHECK(rt, file, c->check_name, id, MEM.PROCNAME.view());
 
   // Memory check, before anything is touched.
-  host::SystemFreeMemory system_memory;
-  host::FreeMemory& memory = rt.free_memory ? *rt.free_memory : system_memory;
+  host::FreeMemory& memory = rt.free_memory;
   const std::uint64_t needed =
       static_cast<std::uint64_t>(std::max<std::int64_t>(file.records(), 0)) * c->bytes_per_record;
   if (memory.bytes() < needed) {

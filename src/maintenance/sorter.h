@@ -23,8 +23,8 @@
 //
 // REQUIRES: the item chosen in the calling menu is readable as
 // rt.screen.choice() when Sorter starts (the menu's window is on top and its
-// accept ended with that item chosen). rt.free_memory, when set, gives the
-// free-memory figure; the system's figure otherwise.
+// accept ended with that item chosen). rt.free_memory gives the free-memory
+// figure.
 #pragma once
 
 namespace cinetrove {

@@ -59,8 +59,6 @@ class ReportRun final : public FilmPrinter {
   Runtime& rt_;
   const ReportLayout& layout_;
   std::string id_;
-  std::optional<host::Settings> loaded_settings_;
-  std::unique_ptr<host::SystemPrinter> system_printer_;
   // Declared before the reports that write through it.
   ReportDestinations out_;
   std::optional<ReportProgressWindow> progress_;
@@ -72,19 +70,7 @@ class ReportRun final : public FilmPrinter {
   std::vector<std::string> told_;
 };
 
-host::Printer& ReportRun::printer() {
-  if (rt_.printer) return *rt_.printer;
-  if (!system_printer_) {
-    const host::Settings* settings = rt_.settings;
-    if (!settings) {
-      std::string error;
-      loaded_settings_ = host::Settings::load(host::executable_dir(), &error);
-      if (loaded_settings_) settings = &*loaded_settings_;
-    }
-    system_printer_ = std::make_unique<host::SystemPrinter>(settings);
-  }
-  return *system_printer_;
-}
+host::Printer& ReportRun::printer() { return rt_.printer; }
 
 void ReportRun::tell(std::string text) {
   if (text.size() > kMessageWidth) text.resize(kMessageWidth);

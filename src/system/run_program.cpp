@@ -77,8 +77,7 @@ bool RUNDOSPROG(Runtime& rt, std::string_view command, std::string_view mode) {
   s.set_cursor(25, 1);
   s.refresh();
 
-  host::SystemProgramRunner system_runner;
-  host::ProgramRunner& runner = rt.programs ? *rt.programs : system_runner;
+  host::ProgramRunner& runner = rt.programs;
   host::RunResult result;
   s.terminal().suspend();
   try {

@@ -19,35 +19,41 @@
 
 namespace cinetrove {
 
+// The services the composition root (main) chooses once for a run and
+// every procedure reaches through the runtime: the real ones in the
+// program, doubles in the tests (a test cannot forget one and reach the
+// real printer).
+struct Services {
+  host::Printer& printer;          // the reports print through it
+  host::ProgramRunner& programs;   // RUNDOSPROG runs other programs with it
+  host::FreeMemory& free_memory;   // the figure the sorter tests before it starts
+  const host::Settings& settings;  // the installation's settings
+};
+
 class Runtime {
  public:
-  Runtime(host::Screen& screen, host::RecordStore& store)
-      : screen(screen), store(store), files(store, MEM) {}
+  Runtime(host::Screen& screen, host::RecordStore& store, const Services& services)
+      : screen(screen),
+        store(store),
+        printer(services.printer),
+        programs(services.programs),
+        free_memory(services.free_memory),
+        settings(services.settings),
+        files(store, MEM) {}
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
   host::Screen& screen;
   host::RecordStore& store;
-  data::Mem MEM;       // declared before files: the help file's name comes from it
+  host::Printer& printer;
+  host::ProgramRunner& programs;
+  host::FreeMemory& free_memory;
+  const host::Settings& settings;
+  data::Mem MEM;  // declared before files: the help file's name comes from it
   data::Files files;
   system::FileSetTables cfm;
   // The file the help window takes its texts from (named at start-up).
   std::string help_file;
-  // The free-memory figure the sorter tests before it starts; nullptr
-  // means the system's own figure (host::SystemFreeMemory). Tests set a
-  // host::FixedFreeMemory here.
-  host::FreeMemory* free_memory = nullptr;
-  // The service that runs other programs (RUNDOSPROG); nullptr means the
-  // real one (host::SystemProgramRunner). Tests set a
-  // host::RecordingProgramRunner here.
-  host::ProgramRunner* programs = nullptr;
-  // The printer service the reports print through; nullptr means the real
-  // one (host::SystemPrinter), built from the installation's settings.
-  // Tests set a host::CapturingPrinter here.
-  host::Printer* printer = nullptr;
-  // The installation's settings (what each printer port stands for);
-  // nullptr: the reports load them as the program does.
-  const host::Settings* settings = nullptr;
 
   // The file-set manager's file number 1..6 (every number in range has a file).
   host::RecordFile& file_by_number(int number) { return *files.by_number(number); }

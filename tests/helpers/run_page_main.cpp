@@ -31,7 +31,12 @@ int main(int argc, char** argv) {
     host::SystemClock clock;
     host::NcursesTerminal terminal;
     host::Screen screen(terminal, clock);
-    Runtime rt(screen, store);
+    // The page program is run for real; nothing is printed.
+    host::CapturingPrinter printer;
+    host::SystemProgramRunner programs;
+    host::FixedFreeMemory free_memory(std::uint64_t{1} << 32);
+    host::Settings settings;
+    Runtime rt(screen, store, Services{printer, programs, free_memory, settings});
     system::C_FILMGR(rt, 0, 0);
     const std::string id = system::CFM_INIT(rt, "TTL_LST");
     system::CFM_CHECK(rt, rt.files.films(), "CINETRV", id, "TTL_LST");

@@ -12,12 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "helpers/test_services.h"
 #include "host/clock.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
+#include "host/scripted_terminal.h"
 #include "host/terminal.h"
 #include "system/runtime.h"
-#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 
@@ -40,11 +41,18 @@ class RuntimeFixture : public ::testing::Test {
         term(&clock, monochrome),
         store(dir.string(), kTestOwner),
         screen(term, clock),
-        rt(std::make_unique<Runtime>(screen, store)) {}
+        rt(std::make_unique<Runtime>(screen, store, doubles.services())) {}
   ~RuntimeFixture() override {
     rt.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+  }
+
+  // A fresh runtime on the same store and screen, with these services
+  // (doubles of the test's own, or a real one).
+  void rebuild_runtime(const Services& services) {
+    rt.reset();
+    rt = std::make_unique<Runtime>(screen, store, services);
   }
 
   // Keys.
@@ -62,6 +70,7 @@ class RuntimeFixture : public ::testing::Test {
   host::ScriptedTerminal term;
   host::RecordStore store;
   host::Screen screen;
+  TestServices doubles;
   std::unique_ptr<Runtime> rt;
 };
 

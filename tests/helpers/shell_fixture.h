@@ -57,7 +57,7 @@ class ShellFixture : public RuntimeFixture {
     screen.clear_translation();
     screen.reset_colour();
     exit_code = -1;
-    rt = std::make_unique<Runtime>(screen, store);
+    rt = std::make_unique<Runtime>(screen, store, doubles.services());
   }
 
   // Keys, chainable.

@@ -21,6 +21,7 @@
 #include "maintenance/sorter.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
+#include "helpers/test_services.h"
 #include "host/scripted_terminal.h"
 
 int main(int argc, char** argv) {
@@ -34,9 +35,9 @@ int main(int argc, char** argv) {
   host::ScriptedTerminal term(&clock);
   host::Screen screen(term, clock);
   host::RecordStore store(argv[1], argv[2]);
-  Runtime rt(screen, store);
   host::FixedFreeMemory memory(std::uint64_t{1} << 40);
-  rt.free_memory = &memory;
+  testing::TestServices doubles;
+  Runtime rt(screen, store, Services{doubles.printer, doubles.programs, memory, doubles.settings});
   system::C_FILMGR(rt, 0, 0);
   try {
     do {

@@ -97,11 +97,21 @@ class SorterFixture : public ::testing::Test {
         term(script),
         store(dir.string(), kTestOwner),
         screen(term, clock),
-        rt(std::make_unique<Runtime>(screen, store)) {
-    rt->free_memory = &memory;
+        rt(std::make_unique<Runtime>(screen, store, services_with(memory))) {
     memory.set(std::uint64_t{1} << 32);
     system::C_FILMGR(*rt, 0, 0);  // register the data files, as start-up does
   }
+  // The test's doubles with this free-memory figure.
+  Services services_with(host::FreeMemory& free_memory) {
+    return Services{doubles.printer, doubles.programs, free_memory, doubles.settings};
+  }
+  // A fresh runtime whose sorter reads this free-memory figure.
+  void use_free_memory(host::FreeMemory& free_memory) {
+    rt.reset();
+    rt = std::make_unique<Runtime>(screen, store, services_with(free_memory));
+    system::C_FILMGR(*rt, 0, 0);
+  }
+
   ~SorterFixture() override {
     rt.reset();
     std::error_code ec;
@@ -228,8 +238,9 @@ class SorterFixture : public ::testing::Test {
   RecordingTerminal term;
   host::RecordStore store;
   host::Screen screen;
-  std::unique_ptr<Runtime> rt;
   host::FixedFreeMemory memory;
+  TestServices doubles;
+  std::unique_ptr<Runtime> rt;
   std::vector<Titles> written_films;
 };
 

@@ -338,7 +338,7 @@ TEST_F(SorterTest, MemoryMessageReadsTheFigureAgain) {
   write_films({{"B", ""}, {"A", ""}});
   ChangingMemory changing;
   changing.figures = {329, 17};
-  rt->free_memory = &changing;
+  use_free_memory(changing);
   EXPECT_FALSE(sort(kFilms, 2));
   ASSERT_EQ(term.messages.size(), 2u);
   EXPECT_EQ(term.messages[1], "You need 330 bytes of free RAM, but only have 17 bytes free.");

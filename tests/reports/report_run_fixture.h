@@ -134,12 +134,11 @@ inline std::string detail(const Film& f) {
 class ReportRunFixture : public RuntimeFixture {
  public:
   ReportRunFixture() {
+    rebuild_runtime(Services{printer, programs, doubles.free_memory, doubles.settings});
     system::C_FILMGR(*rt, 0, 0);
     screen.key_map(key::F7, key::Cancel);
     screen.key_map(key::F2, key::CtrlEnter);
     screen.key_map(key::F1, key::Help);
-    rt->printer = &printer;
-    rt->programs = &programs;
     rt->files.CFG.SESTFILEPATH = "PAGE";
     add_delivered_sorts();
   }

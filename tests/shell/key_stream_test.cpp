@@ -114,12 +114,7 @@ class KeyStreamTest : public ShellFixture {
 
   // Nothing the keys start may reach the real printer, another program or
   // the installation's settings.
-  void hand_in_doubles() {
-    rt->printer = &printer;
-    rt->programs = &programs;
-    rt->free_memory = &free_memory;
-    rt->settings = &settings;
-  }
+  void hand_in_doubles() { rebuild_runtime(Services{printer, programs, free_memory, settings}); }
 
   // Runs the main procedure until the keys run out, starting it again each
   // time it returns or ends the program.

@@ -202,12 +202,12 @@ class RunProgramTest : public RuntimeFixture {
   static constexpr std::uint8_t kUnder = attr(7, 1);
 
   RunProgramTest() {
+    rebuild_runtime(Services{doubles.printer, runner, doubles.free_memory, doubles.settings});
     system::C_FILMGR(*rt, 0, 0);
     for (int r = 1; r <= host::kRows; ++r) screen.put(r, 1, std::string(80, static_cast<char>('a' + r)), kUnder);
     screen.put(5, 10, "a report is shown", attr(14, 4));
     screen.set_cursor(7, 12);
     screen.refresh();
-    rt->programs = &runner;
   }
 
   // An activation of a report with the film file open (three films, the
@@ -364,7 +364,9 @@ TEST_F(RunProgramTest, AProgramThatCannotStartShowsNothingAndWorkGoesOn) {
 }
 
 TEST_F(RunProgramTest, TheRealRunnerStartsAChildFoundWhateverItsCase) {
-  rt->programs = nullptr;
+  host::SystemProgramRunner real;
+  rebuild_runtime(Services{doubles.printer, real, doubles.free_memory, doubles.settings});
+  system::C_FILMGR(*rt, 0, 0);
   const fs::path bin = dir / "bin";
   fs::create_directories(bin);
   const fs::path out = dir / "argument";
