@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "data/memory.h"
-#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/screen.h"
+#include "host/stop_box.h"
 #include "system/dialogs.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
+#include "system/sarnohelp.h"
 
 namespace cinetrove::ui {
 namespace {
@@ -94,12 +95,22 @@ PageEntry BrowseTable::make_entry() {
   return e;
 }
 
+// A read that failed for another reason than "no such record" (a damaged
+// page, a disk error) is never taken for the end of the list: the stop box
+// names the file and the error, and Enter goes on with what was read.
+bool BrowseTable::read_ok(const host::Status& st) {
+  if (st.good()) return true;
+  if (st.code != host::err::kNoRecord)
+    host::stop_box(rt_.screen, cfg_.file->name() + ": " + st.text);
+  return false;
+}
+
 // The next record of the sequence that the table lists: out of range ends
 // the list, a record the filter refuses is passed over.
 bool BrowseTable::next_listed() {
   auto& f = *cfg_.file;
   for (;;) {
-    if (!f.next().good()) return false;
+    if (!read_ok(f.next())) return false;
     if (cfg_.in_range && !cfg_.in_range()) return false;
     if (cfg_.filter && !cfg_.filter()) continue;
     return true;
@@ -109,7 +120,7 @@ bool BrowseTable::next_listed() {
 bool BrowseTable::previous_listed() {
   auto& f = *cfg_.file;
   for (;;) {
-    if (!f.previous().good()) return false;
+    if (!read_ok(f.previous())) return false;
     if (cfg_.in_range && !cfg_.in_range()) return false;
     if (cfg_.filter && !cfg_.filter()) continue;
     return true;
@@ -380,7 +391,7 @@ const PageEntry* BrowseTable::bar_entry() const {
 bool BrowseTable::reread_bar() {
   const PageEntry* e = bar_entry();
   if (!e) return false;
-  return cfg_.file->get_no(e->recno).good();
+  return read_ok(cfg_.file->get_no(e->recno));
 }
 
 void BrowseTable::run() {

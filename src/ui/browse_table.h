@@ -239,6 +239,7 @@ class BrowseTable {
   void check_file();
   void put_key(const PageEntry& e);
   PageEntry make_entry();
+  bool read_ok(const host::Status& st);
   bool next_listed();
   bool previous_listed();
   void position_start();

@@ -79,13 +79,34 @@ TEST_F(StopBoxTest, ShowsTheMessageAndTheKeysCentredInASevenByFiftyBox) {
   EXPECT_FALSE(term.cursor().visible) << "the cursor is hidden while the box is up";
 }
 
-TEST_F(StopBoxTest, CutsTheMessageTo46Characters) {
-  const std::string msg = "CINETRV.DAT: " + std::string(40, 'x') + "TAIL";
-  ASSERT_GT(msg.size(), 46u);
-  EXPECT_EQ(run_box(msg), -2);
-  const std::string shown = msg.substr(0, 46);
-  expect_row(kTop + 3, centred_col(shown), shown);
-  EXPECT_EQ(row_text(kTop + 3).find("TAIL"), std::string::npos);
+// A message that fits stays on the fourth row; a longer one (a path in
+// it, say) is broken at blanks over the rows above, so that nothing of it
+// is lost; past three lines the last is cut.
+TEST_F(StopBoxTest, ALongMessageIsBrokenAtBlanksOverUpToThreeRows) {
+  const std::string path = "/media/tapes/1987/CINETRV.DAT";
+  const struct {
+    std::string msg;
+    std::vector<std::string> rows;  // from the fourth row upward
+  } cases[] = {
+      {std::string(46, 'x'), {std::string(46, 'x')}},
+      {"CINETRV.DAT: " + std::string(40, 'x') + "TAIL",
+       {std::string(40, 'x') + "TAIL", "CINETRV.DAT:"}},
+      {"CINETRV.DAT: links to " + path + ", which is missing: is its disk mounted?",
+       {"missing: is its disk mounted?", path + ", which is", "CINETRV.DAT: links to"}},
+      {std::string(200, 'y'), {std::string(46, 'y'), std::string(46, 'y'), std::string(46, 'y')}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run_box(c.msg), -2) << c.msg;
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      const int row = kTop + 3 - static_cast<int>(i);
+      expect_row(row, centred_col(c.rows[i]), c.rows[i]);
+    }
+    for (int row = kTop + 1; row <= kTop + 3 - static_cast<int>(c.rows.size()); ++row) {
+      EXPECT_EQ(text_at(row, kLeft + 1, 48), std::string(48, ' ')) << c.msg << " row " << row;
+    }
+    EXPECT_EQ(text_at(kTop + 4, kLeft + 1, 48), std::string(48, ' ')) << c.msg;
+    screen.close();
+  }
 }
 
 struct KeyCase {

@@ -17,7 +17,9 @@ namespace {
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    auto fold = [](char c) {
+      return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    };
     if (fold(a[i]) != fold(b[i])) return false;
   }
   return true;
@@ -57,16 +59,20 @@ long long file_size(const std::string& path) {
   return static_cast<long long>(st.st_size);
 }
 
-bool hot_journal(const std::string& db_path) { return file_size(db_path + std::string(kJournal)) > 0; }
+bool hot_journal(const std::string& db_path) {
+  return file_size(db_path + std::string(kJournal)) > 0;
+}
 
 Status remove_if_present(const std::string& path) {
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return Status::ok();
-  return {err::kOther, "cannot delete " + path.substr(path.rfind('/') + 1) + ": " + errno_text(errno)};
+  const int e = errno;
+  return {err::kOther, fitting("cannot delete " + path.substr(path.rfind('/') + 1), errno_text(e))};
 }
 
 Status rename_no_replace(const std::string& from, const std::string& to) {
   const std::string to_name = to.substr(to.rfind('/') + 1);
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Status::ok();
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return Status::ok();
   int e = errno;
   if (e == EINVAL || e == ENOSYS) {
     // A file system without the no-replace rename: a hard link refuses an
@@ -77,8 +83,8 @@ Status rename_no_replace(const std::string& from, const std::string& to) {
     }
     e = errno;
   }
-  if (e == EEXIST) return {err::kOther, "a file named " + to_name + " already exists"};
-  return {err::kOther, "cannot rename to " + to_name + ": " + errno_text(e)};
+  if (e == EEXIST) return {err::kOther, to_name + " already exists"};
+  return {err::kOther, fitting("cannot rename to " + to_name, errno_text(e))};
 }
 
 void sync_directory(const std::string& directory) {

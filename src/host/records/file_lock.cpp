@@ -28,7 +28,7 @@ FileLock::Result FileLock::take(const std::string& path, bool create, Status& er
     if (e == ENOENT && !create) {
       error = {err::kMissing, "file not found"};
     } else {
-      error = {err::kOther, (create ? "cannot create the file: " : "cannot open the file: ") + disk::errno_text(e)};
+      error = {err::kOther, fitting(create ? "cannot create" : "cannot open", disk::errno_text(e))};
     }
     return Result::kFailed;
   }
@@ -36,7 +36,7 @@ FileLock::Result FileLock::take(const std::string& path, bool create, Status& er
     const int e = errno;
     close(fd);
     if (e == EWOULDBLOCK) return Result::kHeldElsewhere;
-    error = {err::kOther, "cannot lock the file: " + disk::errno_text(e)};
+    error = {err::kOther, fitting("cannot lock", disk::errno_text(e))};
     return Result::kFailed;
   }
   fd_ = fd;

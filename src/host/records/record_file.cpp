@@ -16,7 +16,6 @@
 #include "host/records/record_file.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "host/records/record_file_impl.h"
@@ -28,8 +27,13 @@ namespace cinetrove::host {
 
 using namespace record_file_detail;
 
-RecordFile::RecordFile(RecordStore& store, FileLayout layout, std::span<char> record, std::span<char> memo)
-    : store_(store), layout_(std::move(layout)), record_(record), memo_(memo), impl_(std::make_unique<Impl>(layout_)) {}
+RecordFile::RecordFile(RecordStore& store, FileLayout layout, std::span<char> record,
+                       std::span<char> memo)
+    : store_(store),
+      layout_(std::move(layout)),
+      record_(record),
+      memo_(memo),
+      impl_(std::make_unique<Impl>(layout_)) {}
 
 RecordFile::~RecordFile() = default;
 
@@ -54,18 +58,22 @@ namespace {
 
 // Reads the file's description and compares it with the layout. A good
 // Status, 46 when only the keys disagree, or a text.
-Status check_file(Db& db, const FileLayout& layout, const RecordSchema& schema, const std::string& mark_path) {
+Status check_file(Db& db, const FileLayout& layout, const RecordSchema& schema,
+                  const std::string& mark_path) {
   std::vector<RecordSchema::Object> found;
   {
-    Stmt q(db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+    Stmt q(
+        db,
+        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
     if (!q.ok()) return status_from_sqlite(q.rc(), db.errmsg(), DbContext::kOpen);
     int rc;
     while ((rc = q.step()) == SQLITE_ROW) found.push_back({q.text(0), q.text(1), q.text(2)});
     if (rc != SQLITE_DONE) return status_from_sqlite(rc, db.errmsg(), DbContext::kOpen);
   }
   auto has_table = [&](std::string_view name) {
-    return std::any_of(found.begin(), found.end(),
-                       [&](const RecordSchema::Object& o) { return o.type == "table" && o.name == name; });
+    return std::any_of(found.begin(), found.end(), [&](const RecordSchema::Object& o) {
+      return o.type == "table" && o.name == name;
+    });
   };
   const Status foreign{err::kOther, "not a Cinetrove data file"};
   if (!has_table("meta") || !has_table("records")) return foreign;
@@ -86,6 +94,16 @@ Status check_file(Db& db, const FileLayout& layout, const RecordSchema& schema, 
   if (found != schema.expected_objects()) return rebuild_needed();
   if (disk::exists(mark_path)) return rebuild_needed();
   return Status::ok();
+}
+
+// Every record file is whole pages: one that is not was cut short (a copy
+// broken off, a full disk), whatever the cipher makes of its first page.
+// Below one page it may as well be some other file.
+Status cut_short(const std::string& path, Status s) {
+  const long long size = disk::file_size(path);
+  if (size > 0 && size < kPageSize) return {err::kOther, "truncated, or not a data file"};
+  if (size > 0 && size % kPageSize != 0) return {err::kOther, "damaged or truncated"};
+  return s;
 }
 
 }  // namespace
@@ -109,14 +127,11 @@ Status RecordFile::open() {
       return done(lock_error);
   }
   const bool ro = m.read_only;
-  if (Status s = m.db.open(m.path, ro, false, store_.impl().key.key_pragma()); !s.good()) {
-    m.close_all();
-    return done(s);
-  }
-  Status s = check_file(m.db, layout_, m.schema, m.mark_path());
+  Status s = m.db.open(m.path, ro, false, store_.impl().key.key_pragma());
+  if (s.good()) s = check_file(m.db, layout_, m.schema, m.mark_path());
   if (!s.good() && s.code != err::kRebuildKeys) {
     m.close_all();
-    return done(s);
+    return done(cut_short(m.path, s));
   }
   keep_commits(m.db, m.read_only);
   m.cursor.attach(&m.db);
@@ -140,43 +155,48 @@ Status RecordFile::close() {
 namespace {
 
 bool valid_key(const FileLayout& layout, int key) {
-  return key == RecordFile::kRecordOrder || (key >= 0 && static_cast<std::size_t>(key) < layout.keys.size());
+  return key == RecordFile::kRecordOrder ||
+         (key >= 0 && static_cast<std::size_t>(key) < layout.keys.size());
 }
 
 }  // namespace
 
+// The one guard of every operation on an open file: the file is open, the
+// key exists, a read through a key needs sound keys, and a write needs the
+// file writable with sound keys.
+Status RecordFile::usable(int key, Use use) const {
+  const Impl& m = *impl_;
+  if (!m.open) return not_open();
+  if (!valid_key(layout_, key)) return no_such_key();
+  if (use == Use::kWrite && m.read_only) return in_use_read_only();
+  if ((key != kRecordOrder || use == Use::kWrite) && m.needs_rebuild) return rebuild_needed();
+  return Status::ok();
+}
+
 Status RecordFile::set(int key) {
-  Impl& m = *impl_;
-  if (!m.open) return done(not_open());
-  if (!valid_key(layout_, key)) return done(no_such_key());
-  if (key != kRecordOrder && m.needs_rebuild) return done(rebuild_needed());
-  m.cursor.start(key);
+  if (Status s = usable(key, Use::kRead); !s.good()) return done(s);
+  impl_->cursor.start(key);
   return done(Status::ok());
 }
 
 Status RecordFile::set_at(int key) {
-  Impl& m = *impl_;
-  if (!m.open) return done(not_open());
-  if (!valid_key(layout_, key)) return done(no_such_key());
-  if (key == kRecordOrder) return set_at(key, m.pointer);
-  if (m.needs_rebuild) return done(rebuild_needed());
+  if (key == kRecordOrder) return set_at(key, impl_->pointer);
+  if (Status s = usable(key, Use::kRead); !s.good()) return done(s);
   const KeyDef& def = layout_.keys[static_cast<std::size_t>(key)];
   const std::string v = key_value(key);
   // Duplicates are stored with their record number: every one of them lies
   // between the value and the value followed by the largest number.
-  m.cursor.start_at(key, {v, 0, true}, {def.unique ? v : v + std::string(8, '\xff'), 0, true});
+  impl_->cursor.start_at(key, {v, 0, true}, {def.unique ? v : v + std::string(8, '\xff'), 0, true});
   return done(Status::ok());
 }
 
 Status RecordFile::set_at(int key, std::int64_t record_no) {
   Impl& m = *impl_;
-  if (!m.open) return done(not_open());
-  if (!valid_key(layout_, key)) return done(no_such_key());
+  if (Status s = usable(key, Use::kRead); !s.good()) return done(s);
   if (key == kRecordOrder) {
     m.cursor.start_at(key, {{}, record_no, true}, {{}, record_no, true});
     return done(Status::ok());
   }
-  if (m.needs_rebuild) return done(rebuild_needed());
   const KeyDef& def = layout_.keys[static_cast<std::size_t>(key)];
   const std::string v = key_value(key);
   if (def.unique) {
@@ -195,7 +215,7 @@ namespace {
 Status fill_buffers(std::span<const char> rec, std::span<const char> memo, const FileLayout& layout,
                     std::span<char> record_buf, std::span<char> memo_buf, std::int64_t no) {
   if (rec.size() != layout.record_size) {
-    return {err::kOther, "the file is damaged: record " + std::to_string(no) + " has the wrong size"};
+    return {err::kOther, fitting("the file is damaged", "record " + std::to_string(no))};
   }
   std::copy(rec.begin(), rec.end(), record_buf.begin());
   if (layout.memo_size > 0) {
@@ -229,28 +249,26 @@ static Status read_record(RecordFile::Impl& m, const FileLayout& layout, std::sp
   return m.key_result(s);
 }
 
-static Status read_step(RecordFile::Impl& m, const FileLayout& layout, std::span<char> record,
-                        std::span<char> memo, int dir) {
-  if (!m.open) return not_open();
-  if (m.cursor.key() != RecordFile::kRecordOrder && m.needs_rebuild) return rebuild_needed();
+Status RecordFile::step(int dir) {
+  Impl& m = *impl_;
+  if (Status s = usable(m.cursor.key(), Use::kRead); !s.good()) return done(s);
   m.begin_read();
   for (;;) {
     KeyCursor::Entry e;
-    if (Status s = m.cursor.step(dir, e); !s.good()) return m.key_result(s);
-    Status s = read_record(m, layout, record, memo, e.no);
+    if (Status s = m.cursor.step(dir, e); !s.good()) return done(m.key_result(s));
+    Status s = read_record(m, layout_, record_, memo_, e.no);
     // A record another program deleted since its key was read: go past it.
     if (s.code == err::kNoRecord) continue;
-    return s;
+    return done(s);
   }
 }
 
-Status RecordFile::next() { return done(read_step(*impl_, layout_, record_, memo_, +1)); }
-Status RecordFile::previous() { return done(read_step(*impl_, layout_, record_, memo_, -1)); }
+Status RecordFile::next() { return step(+1); }
+Status RecordFile::previous() { return step(-1); }
 
 Status RecordFile::skip(std::int64_t n) {
   Impl& m = *impl_;
-  if (!m.open) return done(not_open());
-  if (m.cursor.key() != kRecordOrder && m.needs_rebuild) return done(rebuild_needed());
+  if (Status s = usable(m.cursor.key(), Use::kRead); !s.good()) return done(s);
   const int dir = n < 0 ? -1 : +1;
   m.begin_read();
   for (std::int64_t i = 0; i < (n < 0 ? -n : n); ++i) {
@@ -262,35 +280,38 @@ Status RecordFile::skip(std::int64_t n) {
   return done(Status::ok());
 }
 
-bool RecordFile::eof() {
+// Damage is never the end of the file: when the look ahead fails (or the
+// keys are known damaged) the answer is "not at the end", so that the
+// next() or previous() that follows reports the error. A closed file has
+// nothing to read.
+bool RecordFile::at_end(int dir) {
   Impl& m = *impl_;
-  if (!m.open || (m.cursor.key() != kRecordOrder && m.needs_rebuild)) return true;
+  if (!m.open) return true;
+  if (Status s = usable(m.cursor.key(), Use::kRead); !s.good()) {
+    last_ = s;
+    return false;
+  }
   m.begin_read();
   Status error;
-  bool end = m.cursor.at_end(+1, error);
-  if (!error.good()) last_ = m.key_result(error);
-  return end;
+  const bool end = m.cursor.at_end(dir, error);
+  if (error.good()) return end;
+  last_ = m.key_result(error);
+  return false;
 }
 
-bool RecordFile::bof() {
-  Impl& m = *impl_;
-  if (!m.open || (m.cursor.key() != kRecordOrder && m.needs_rebuild)) return true;
-  m.begin_read();
-  Status error;
-  bool end = m.cursor.at_end(-1, error);
-  if (!error.good()) last_ = m.key_result(error);
-  return end;
-}
+bool RecordFile::eof() { return at_end(+1); }
+bool RecordFile::bof() { return at_end(-1); }
 
 // ---------------------------------------------------------------- reading
 
 Status RecordFile::get(int key) {
   Impl& m = *impl_;
   if (!m.open) return done(not_open());
-  if (key == kRecordOrder || !valid_key(layout_, key)) return done(no_such_key());
-  if (m.needs_rebuild) return done(rebuild_needed());
+  if (key == kRecordOrder) return done(no_such_key());
+  if (Status s = usable(key, Use::kRead); !s.good()) return done(s);
   const KeyDef& def = layout_.keys[static_cast<std::size_t>(key)];
-  if (def.exclude_blank && key_is_blank(def, record_)) return done({err::kNoRecord, "no record with that key"});
+  if (def.exclude_blank && key_is_blank(def, record_))
+    return done({err::kNoRecord, "no record with that key"});
   const std::string v = key_value(key);
   m.begin_read();
   auto it = m.get_stmts.find(key);
@@ -302,7 +323,8 @@ Status RecordFile::get(int key) {
     it = m.get_stmts.emplace(key, Stmt(m.db, sql)).first;
   }
   Stmt& st = it->second;
-  if (!st.ok()) return done(m.key_result(status_from_sqlite(st.rc(), m.db.errmsg(), DbContext::kKeyRead)));
+  if (!st.ok())
+    return done(m.key_result(status_from_sqlite(st.rc(), m.db.errmsg(), DbContext::kKeyRead)));
   st.bind(1, std::span<const char>(v.data(), v.size()));
   int rc = st.step();
   std::int64_t no = 0;
@@ -321,7 +343,7 @@ Status RecordFile::get(int key) {
 
 Status RecordFile::get_no(std::int64_t n) {
   Impl& m = *impl_;
-  if (!m.open) return done(not_open());
+  if (Status s = usable(kRecordOrder, Use::kRead); !s.good()) return done(s);
   m.begin_read();
   return done(read_record(m, layout_, record_, memo_, n));
 }
@@ -350,7 +372,8 @@ std::int64_t RecordFile::records() {
   }
   int rc = st.step();
   std::int64_t n = rc == SQLITE_ROW ? st.int64(0) : 0;
-  if (rc != SQLITE_ROW) last_ = m.key_result(status_from_sqlite(rc, m.db.errmsg(), DbContext::kRead));
+  if (rc != SQLITE_ROW)
+    last_ = m.key_result(status_from_sqlite(rc, m.db.errmsg(), DbContext::kRead));
   st.reset();
   if (rc == SQLITE_ROW) m.count_cache = n;
   return n;
@@ -360,31 +383,9 @@ std::int64_t RecordFile::records() {
 
 namespace {
 
-Status writable(const RecordFile::Impl& m) {
-  if (!m.open) return not_open();
-  if (m.read_only) return in_use_read_only();
-  if (m.needs_rebuild) return rebuild_needed();
-  return Status::ok();
-}
-
-// A write that met damaged pages: the keys are to be rebuilt. A refused
-// duplicate names the key.
-Status write_result(RecordFile::Impl& m, const FileLayout& layout, int rc) {
-  if (is_damage(rc)) return m.key_result(rebuild_needed());
-  const std::string msg = m.db.errmsg();
-  Status s = status_from_sqlite(rc, msg, DbContext::kWrite);
-  if (s.code == err::kDuplicate) {
-    if (auto at = msg.find("records.k"); at != std::string::npos) {
-      const std::size_t key = std::strtoul(msg.c_str() + at + 9, nullptr, 10);
-      if (key < layout.keys.size()) s.text += " (" + layout.keys[key].name + ")";
-    }
-  }
-  return s;
-}
-
 // Binds the kept key columns (from 4) of a record about to be stored.
-void bind_keys(Stmt& st, const FileLayout& layout, const RecordSchema& schema, std::span<const char> rec,
-               std::int64_t no) {
+void bind_keys(Stmt& st, const FileLayout& layout, const RecordSchema& schema,
+               std::span<const char> rec, std::int64_t no) {
   int col = 4;
   for (int k : schema.kept_keys()) {
     if (auto v = stored_key(layout.keys[static_cast<std::size_t>(k)], rec, no)) {
@@ -396,103 +397,155 @@ void bind_keys(Stmt& st, const FileLayout& layout, const RecordSchema& schema, s
   }
 }
 
+// The body of a write gives this when the record it was to change is gone.
+constexpr int kRecordGone = -1;
+
 }  // namespace
+
+// Which unique key of the record being stored as number `no` another
+// record already holds: asked of the keys' own columns, so that no text of
+// SQLite's needs reading. -1 when none does (or the question fails).
+int RecordFile::duplicated_key(std::int64_t no) {
+  Impl& m = *impl_;
+  const std::span<const char> rec(record_.data(), layout_.record_size);
+  for (int k : m.schema.kept_keys()) {
+    const KeyDef& def = layout_.keys[static_cast<std::size_t>(k)];
+    if (!def.unique) continue;
+    const auto v = stored_key(def, rec, no);
+    if (!v) continue;
+    const std::string c = m.schema.source(k).column;
+    Stmt q(m.db, "SELECT 1 FROM records WHERE " + c + " = ?1 AND no != ?2 LIMIT 1");
+    if (!q.ok()) return -1;
+    q.bind(1, std::span<const char>(v->data(), v->size())).bind(2, no);
+    if (q.step() == SQLITE_ROW) return k;
+  }
+  return -1;
+}
+
+// One write of the record last read (or a new one): the guards every
+// writer shares, the fault hook, its own transaction or the open batch,
+// the statements that `body` runs, and the outcome in the system's words.
+// A write that met damaged pages marks the keys for a rebuild; a refused
+// duplicate names its key.
+Status RecordFile::write(std::string_view op, std::int64_t no, const std::function<int()>& body) {
+  Impl& m = *impl_;
+  if (Status s = usable(kRecordOrder, Use::kWrite); !s.good()) return done(s);
+  if (op != "add" && m.pointer <= 0) return done({err::kNoRecord, "no record has been read"});
+  if (Status s = store_.fault(op, name()); !s.good()) return done(s);
+  std::optional<Transaction> own;
+  int rc = m.begin_write(own);
+  if (rc == SQLITE_OK) rc = body();
+  if (rc == kRecordGone) return done({err::kNoRecord, "the record is no longer there"});
+  rc = m.finish_write(own, rc);
+  if (rc == SQLITE_OK) {
+    m.cursor.invalidate();
+    return done(Status::ok());
+  }
+  if (is_damage(rc)) return done(m.key_result(rebuild_needed()));
+  Status s = status_from_sqlite(rc, m.db.errmsg(), DbContext::kWrite);
+  if (s.code == err::kDuplicate) {
+    if (const int key = duplicated_key(no); key >= 0)
+      s.text += " (" + layout_.keys[static_cast<std::size_t>(key)].name + ")";
+  }
+  return done(s);
+}
 
 Status RecordFile::add() {
   Impl& m = *impl_;
-  if (Status s = writable(m); !s.good()) return done(s);
-  if (Status s = store_.fault("add", name()); !s.good()) return done(s);
-  const std::span<const char> rec(record_.data(), layout_.record_size);
-  const std::span<const char> memo(memo_.data(), layout_.memo_size);
-  std::optional<Transaction> t;
-  if (int rc = m.begin_write(t); rc != SQLITE_OK) return done(write_result(m, layout_, rc));
-  Stmt& top = m.prepared(m.max_no, "SELECT coalesce(max(no), 0) + 1 FROM records");
-  if (!top.ok()) return done(write_result(m, layout_, top.rc()));
-  int rc = top.step();
-  const std::int64_t no = top.int64(0);
-  top.reset();
-  if (rc != SQLITE_ROW) return done(write_result(m, layout_, rc));
-  Stmt& ins = m.prepared(m.insert, m.schema.insert_record());
-  if (!ins.ok()) return done(write_result(m, layout_, ins.rc()));
-  ins.bind(1, no).bind(2, rec).bind(3, memo);
-  bind_keys(ins, layout_, m.schema, rec, no);
-  rc = ins.step();
-  ins.reset();
-  if (rc = m.finish_write(t, rc == SQLITE_DONE ? SQLITE_OK : rc); rc != SQLITE_OK) {
-    return done(write_result(m, layout_, rc));
+  std::int64_t no = 0;
+  const Status s = write("add", 0, [&] {
+    Stmt& top = m.prepared(m.max_no, "SELECT coalesce(max(no), 0) + 1 FROM records");
+    if (!top.ok()) return top.rc();
+    int rc = top.step();
+    no = top.int64(0);
+    top.reset();
+    if (rc != SQLITE_ROW) return rc;
+    Stmt& ins = m.prepared(m.insert, m.schema.insert_record());
+    if (!ins.ok()) return ins.rc();
+    const std::span<const char> rec(record_.data(), layout_.record_size);
+    ins.bind(1, no).bind(2, rec).bind(3, std::span<const char>(memo_.data(), layout_.memo_size));
+    bind_keys(ins, layout_, m.schema, rec, no);
+    rc = ins.step();
+    ins.reset();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  });
+  if (s.good()) {
+    m.pointer = no;
+    if (m.count_cache >= 0) ++m.count_cache;
   }
-  m.pointer = no;
-  if (m.count_cache >= 0) ++m.count_cache;
-  m.cursor.invalidate();
-  return done(Status::ok());
+  return s;
 }
 
 Status RecordFile::put() {
   Impl& m = *impl_;
-  if (Status s = writable(m); !s.good()) return done(s);
-  if (m.pointer <= 0) return done({err::kNoRecord, "no record has been read to rewrite"});
-  if (Status s = store_.fault("put", name()); !s.good()) return done(s);
-  const std::span<const char> rec(record_.data(), layout_.record_size);
-  const std::span<const char> memo(memo_.data(), layout_.memo_size);
-  std::optional<Transaction> t;
-  if (int rc = m.begin_write(t); rc != SQLITE_OK) return done(write_result(m, layout_, rc));
-  Stmt& up = m.prepared(m.update, m.schema.update_record());
-  if (!up.ok()) return done(write_result(m, layout_, up.rc()));
-  up.bind(1, m.pointer).bind(2, rec).bind(3, memo);
-  bind_keys(up, layout_, m.schema, rec, m.pointer);
-  int rc = up.step();
-  up.reset();
-  if (rc != SQLITE_DONE) return done(write_result(m, layout_, m.finish_write(t, rc)));
-  if (m.db.changes() == 0) return done({err::kNoRecord, "the record is no longer in the file"});
-  if (rc = m.finish_write(t, SQLITE_OK); rc != SQLITE_OK) return done(write_result(m, layout_, rc));
-  m.cursor.invalidate();
-  return done(Status::ok());
+  return write("put", m.pointer, [&] {
+    Stmt& up = m.prepared(m.update, m.schema.update_record());
+    if (!up.ok()) return up.rc();
+    const std::span<const char> rec(record_.data(), layout_.record_size);
+    up.bind(1, m.pointer)
+        .bind(2, rec)
+        .bind(3, std::span<const char>(memo_.data(), layout_.memo_size));
+    bind_keys(up, layout_, m.schema, rec, m.pointer);
+    const int rc = up.step();
+    up.reset();
+    if (rc != SQLITE_DONE) return rc;
+    return m.db.changes() == 0 ? kRecordGone : SQLITE_OK;
+  });
 }
 
 Status RecordFile::del() {
   Impl& m = *impl_;
-  if (Status s = writable(m); !s.good()) return done(s);
-  if (m.pointer <= 0) return done({err::kNoRecord, "no record has been read to delete"});
-  if (Status s = store_.fault("delete", name()); !s.good()) return done(s);
-  std::optional<Transaction> t;
-  if (int rc = m.begin_write(t); rc != SQLITE_OK) return done(write_result(m, layout_, rc));
-  Stmt& er = m.prepared(m.erase, "DELETE FROM records WHERE no = ?1");
-  if (!er.ok()) return done(write_result(m, layout_, er.rc()));
-  er.bind(1, m.pointer);
-  int rc = er.step();
-  er.reset();
-  if (rc != SQLITE_DONE) return done(write_result(m, layout_, m.finish_write(t, rc)));
-  if (m.db.changes() == 0) return done({err::kNoRecord, "the record is no longer in the file"});
-  if (m.erase_index.empty()) {
-    for (int k : m.schema.on_demand_keys()) {
-      m.erase_index.emplace_back(m.db, "DELETE FROM " + m.schema.source(k).table + " WHERE no = ?1");
+  const Status s = write("delete", m.pointer, [&] {
+    Stmt& er = m.prepared(m.erase, "DELETE FROM records WHERE no = ?1");
+    if (!er.ok()) return er.rc();
+    er.bind(1, m.pointer);
+    int rc = er.step();
+    er.reset();
+    if (rc != SQLITE_DONE) return rc;
+    if (m.db.changes() == 0) return kRecordGone;
+    if (m.erase_index.empty()) {
+      for (int k : m.schema.on_demand_keys()) {
+        m.erase_index.emplace_back(m.db,
+                                   "DELETE FROM " + m.schema.source(k).table + " WHERE no = ?1");
+      }
     }
+    for (Stmt& ix : m.erase_index) {
+      if (!ix.ok()) return ix.rc();
+      ix.bind(1, m.pointer);
+      rc = ix.step();
+      ix.reset();
+      if (rc != SQLITE_DONE) return rc;
+    }
+    return SQLITE_OK;
+  });
+  if (s.good()) {
+    m.pointer = 0;
+    if (m.count_cache > 0) --m.count_cache;
   }
-  for (Stmt& ix : m.erase_index) {
-    if (!ix.ok()) return done(write_result(m, layout_, ix.rc()));
-    ix.bind(1, m.pointer);
-    rc = ix.step();
-    ix.reset();
-    if (rc != SQLITE_DONE) return done(write_result(m, layout_, m.finish_write(t, rc)));
-  }
-  if (rc = m.finish_write(t, SQLITE_OK); rc != SQLITE_OK) return done(write_result(m, layout_, rc));
-  m.pointer = 0;
-  if (m.count_cache > 0) --m.count_cache;
-  m.cursor.invalidate();
-  return done(Status::ok());
+  return s;
 }
 
 // ------------------------------------------------------------------ batches
 
+namespace {
+
+// Beginning or committing a batch: damaged pages mark the keys.
+Status batch_result(RecordFile::Impl& m, int rc) {
+  if (is_damage(rc)) return m.key_result(rebuild_needed());
+  return status_from_sqlite(rc, m.db.errmsg(), DbContext::kWrite);
+}
+
+}  // namespace
+
 Status RecordFile::begin_batch() {
   Impl& m = *impl_;
-  if (Status s = writable(m); !s.good()) return done(s);
+  if (Status s = usable(kRecordOrder, Use::kWrite); !s.good()) return done(s);
   if (m.batch) return done({err::kOther, "a batch is already open"});
   m.end_read();
   m.batch.emplace(m.db);
   if (int rc = m.batch->begin_rc(); rc != SQLITE_OK) {
     m.batch.reset();
-    return done(write_result(m, layout_, rc));
+    return done(batch_result(m, rc));
   }
   m.batch_failed = false;
   return done(Status::ok());
@@ -505,8 +558,8 @@ Status RecordFile::commit_batch() {
   const int rc = failed ? SQLITE_ABORT : m.batch->commit();
   if (rc != SQLITE_OK) {
     rollback_batch();
-    if (failed) return done({err::kOther, "the batch was undone after a write failed"});
-    return done(write_result(m, layout_, rc));
+    if (failed) return done({err::kOther, "a write failed: batch undone"});
+    return done(batch_result(m, rc));
   }
   m.batch.reset();
   m.cursor.invalidate();

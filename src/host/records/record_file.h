@@ -66,7 +66,7 @@ class RecordFile {
   Status open();
   Status create();  // make the file empty with its keys and memo; leaves it open
   Status close();
-  Status remove();  // delete the file with its companions (must be closed)
+  Status remove();                           // delete the file with its companions (must be closed)
   Status rename(std::string_view new_name);  // with its companions (must be closed)
   std::string name() const;                  // the disk name
   bool is_open() const;
@@ -90,8 +90,8 @@ class RecordFile {
   std::int64_t records();
 
   Status add();
-  Status put();   // rewrite the record last read
-  Status del();   // delete the record last read
+  Status put();  // rewrite the record last read
+  Status del();  // delete the record last read
 
   // A batch: every add, put and delete from begin_batch() to
   // commit_batch() is one transaction, written to disk at the commit, all
@@ -117,7 +117,13 @@ class RecordFile {
   struct Impl;
 
  private:
+  enum class Use { kRead, kWrite };
+  Status usable(int key, Use use) const;
   Status done(Status s);
+  Status step(int dir);
+  bool at_end(int dir);
+  Status write(std::string_view op, std::int64_t no, const std::function<int()>& body);
+  int duplicated_key(std::int64_t no);
   RecordStore& store_;
   FileLayout layout_;
   std::span<char> record_;

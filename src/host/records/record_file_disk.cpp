@@ -43,8 +43,11 @@ Status RecordFile::create() {
   disk::remove_if_present(fresh + std::string(disk::kJournal));
   FileLock new_lock;
   Status e;
-  if (new_lock.take(fresh, true, e) != FileLock::Result::kTaken) return done(e.good() ? in_use() : e);
-  if (Status s = make_record_file(fresh, layout_, m.schema, store_.impl().key.key_pragma(), nullptr); !s.good()) {
+  if (new_lock.take(fresh, true, e) != FileLock::Result::kTaken)
+    return done(e.good() ? in_use() : e);
+  if (Status s =
+          make_record_file(fresh, layout_, m.schema, store_.impl().key.key_pragma(), nullptr);
+      !s.good()) {
     disk::remove_if_present(fresh);
     disk::remove_if_present(fresh + std::string(disk::kJournal));
     return done(s);
@@ -53,7 +56,7 @@ Status RecordFile::create() {
   disk::remove_if_present(m.path + std::string(disk::kJournal));
   disk::remove_if_present(m.mark_path());
   if (::rename(fresh.c_str(), m.path.c_str()) != 0) {
-    Status s{err::kOther, "cannot create the file: " + disk::errno_text(errno)};
+    Status s{err::kOther, fitting("cannot create", disk::errno_text(errno))};
     disk::remove_if_present(fresh);
     return done(s);
   }
@@ -106,7 +109,8 @@ Status RecordFile::rename(std::string_view new_name) {
   const std::string from = store_.resolve(name());
   if (!disk::exists(from)) return done({err::kMissing, "file not found"});
   const std::string to_name = dos_name(new_name);
-  if (disk::exists(store_.resolve(to_name))) return done({err::kOther, "a file named " + to_name + " already exists"});
+  if (disk::exists(store_.resolve(to_name)))
+    return done({err::kOther, to_name + " already exists"});
   FileLock lock;
   Status e;
   switch (lock.take(from, false, e)) {
@@ -120,7 +124,7 @@ Status RecordFile::rename(std::string_view new_name) {
   // Moved away from its journal, a file interrupted in mid-change would
   // show the half-written change as done.
   if (disk::hot_journal(from)) {
-    return done({err::kOther, "the file holds an interrupted change: open it once before renaming it"});
+    return done({err::kOther, "interrupted change: open it first"});
   }
   disk::remove_if_present(from + std::string(disk::kJournal));  // empty, if there
   const std::string to = store_.directory() + "/" + to_name;
@@ -143,7 +147,8 @@ Status build_index_in_place(Db& db, const FileLayout& layout, const RecordSchema
   const KeyDef& def = layout.keys[static_cast<std::size_t>(key)];
   const std::string table = schema.source(key).table;
   Transaction t(db);
-  if (t.begin_rc() != SQLITE_OK) return status_from_sqlite(t.begin_rc(), db.errmsg(), DbContext::kWrite);
+  if (t.begin_rc() != SQLITE_OK)
+    return status_from_sqlite(t.begin_rc(), db.errmsg(), DbContext::kWrite);
   auto run = [&](const std::string& sql) {
     int rc = db.exec(sql.c_str());
     return rc == SQLITE_OK ? Status::ok() : status_from_sqlite(rc, db.errmsg(), DbContext::kWrite);
@@ -168,7 +173,8 @@ Status build_index_in_place(Db& db, const FileLayout& layout, const RecordSchema
     if (rc != SQLITE_DONE) return status_from_sqlite(rc, db.errmsg(), DbContext::kRead);
   }
   if (Status s = run(schema.create_index_table_index(key)); !s.good()) return s;
-  if (int rc = t.commit(); rc != SQLITE_OK) return status_from_sqlite(rc, db.errmsg(), DbContext::kWrite);
+  if (int rc = t.commit(); rc != SQLITE_OK)
+    return status_from_sqlite(rc, db.errmsg(), DbContext::kWrite);
   return Status::ok();
 }
 
@@ -191,11 +197,12 @@ Status RecordFile::build() {
   disk::remove_if_present(fresh + std::string(disk::kJournal));
   FileLock new_lock;
   Status e;
-  if (new_lock.take(fresh, true, e) != FileLock::Result::kTaken) return done(e.good() ? in_use() : e);
+  if (new_lock.take(fresh, true, e) != FileLock::Result::kTaken)
+    return done(e.good() ? in_use() : e);
   m.drop_statements();
   Status made = make_record_file(fresh, layout_, m.schema, store_.impl().key.key_pragma(), &m.db);
   if (made.good() && ::rename(fresh.c_str(), m.path.c_str()) != 0) {
-    made = {err::kOther, "cannot replace the file: " + disk::errno_text(errno)};
+    made = {err::kOther, fitting("cannot replace", disk::errno_text(errno))};
   }
   if (!made.good()) {
     disk::remove_if_present(fresh);

@@ -39,9 +39,10 @@ inline void keep_commits(Db& db, bool read_only) {
   db.exec("PRAGMA synchronous = FULL");
 }
 
-inline Status check_buffers(const FileLayout& layout, std::span<char> record, std::span<char> memo) {
-  if (record.size() < layout.record_size) return {err::kOther, "the record buffer is smaller than the record"};
-  if (memo.size() < layout.memo_size) return {err::kOther, "the memo buffer is smaller than the memo"};
+inline Status check_buffers(const FileLayout& layout, std::span<char> record,
+                            std::span<char> memo) {
+  if (record.size() < layout.record_size) return {err::kOther, "record buffer too small"};
+  if (memo.size() < layout.memo_size) return {err::kOther, "memo buffer too small"};
   return Status::ok();
 }
 

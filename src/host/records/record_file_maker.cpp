@@ -11,7 +11,8 @@ namespace {
 
 Status exec_all(Db& db, const std::vector<std::string>& sqls) {
   for (const std::string& sql : sqls) {
-    if (int rc = db.exec(sql.c_str()); rc != SQLITE_OK) return status_from_sqlite(rc, db.errmsg(), DbContext::kWrite);
+    if (int rc = db.exec(sql.c_str()); rc != SQLITE_OK)
+      return status_from_sqlite(rc, db.errmsg(), DbContext::kWrite);
   }
   return Status::ok();
 }
@@ -42,8 +43,10 @@ Status copy_records(Db& source, Db& target, const FileLayout& layout, const Reco
   if (!insert.ok()) return status_from_sqlite(insert.rc(), target.errmsg(), DbContext::kWrite);
   std::vector<Stmt> index_rows;
   for (int k : schema.on_demand_keys()) {
-    index_rows.emplace_back(target, "INSERT INTO " + schema.source(k).table + "(no, k) VALUES (?1, ?2)");
-    if (!index_rows.back().ok()) return status_from_sqlite(index_rows.back().rc(), target.errmsg(), DbContext::kWrite);
+    index_rows.emplace_back(target,
+                            "INSERT INTO " + schema.source(k).table + "(no, k) VALUES (?1, ?2)");
+    if (!index_rows.back().ok())
+      return status_from_sqlite(index_rows.back().rc(), target.errmsg(), DbContext::kWrite);
   }
   int rc;
   while ((rc = read.step()) == SQLITE_ROW) {
@@ -73,7 +76,7 @@ Status copy_records(Db& source, Db& target, const FileLayout& layout, const Reco
     }
   }
   if (rc != SQLITE_DONE) {
-    if (is_damage(rc)) return {err::kOther, "the records of the file are damaged and cannot be copied"};
+    if (is_damage(rc)) return {err::kOther, "records damaged: cannot rebuild"};
     return status_from_sqlite(rc, source.errmsg(), DbContext::kRead);
   }
   return Status::ok();
@@ -81,22 +84,24 @@ Status copy_records(Db& source, Db& target, const FileLayout& layout, const Reco
 
 }  // namespace
 
-Status make_record_file(const std::string& path, const FileLayout& layout, const RecordSchema& schema,
-                        const std::string& key_pragma, Db* source) {
+Status make_record_file(const std::string& path, const FileLayout& layout,
+                        const RecordSchema& schema, const std::string& key_pragma, Db* source) {
   Db db;
   if (Status s = db.open(path, false, false, key_pragma); !s.good()) return s;
   Transaction t(db);
-  if (t.begin_rc() != SQLITE_OK) return status_from_sqlite(t.begin_rc(), db.errmsg(), DbContext::kWrite);
+  if (t.begin_rc() != SQLITE_OK)
+    return status_from_sqlite(t.begin_rc(), db.errmsg(), DbContext::kWrite);
   if (Status s = exec_all(db, schema.create_tables()); !s.good()) return s;
   if (Status s = write_meta(db, layout, schema); !s.good()) return s;
   if (source) {
     if (Status s = copy_records(*source, db, layout, schema); !s.good()) return s;
   }
   if (Status s = exec_all(db, schema.create_indexes()); !s.good()) {
-    if (s.code == err::kDuplicate) s.text = "two records hold the same value of a unique key";
+    if (s.code == err::kDuplicate) s.text = "two records share a unique key";
     return s;
   }
-  if (int rc = t.commit(); rc != SQLITE_OK) return status_from_sqlite(rc, db.errmsg(), DbContext::kWrite);
+  if (int rc = t.commit(); rc != SQLITE_OK)
+    return status_from_sqlite(rc, db.errmsg(), DbContext::kWrite);
   return Status::ok();
 }
 

@@ -1,5 +1,7 @@
 #include "host/records/record_key.h"
 
+#include "host/text.h"
+
 namespace cinetrove::host {
 
 std::size_t key_width(const KeyDef& key) {
@@ -14,9 +16,7 @@ std::string key_value_of(const KeyDef& key, std::span<const char> record) {
   for (const KeyPart& p : key.parts) {
     for (std::size_t i = 0; i < p.length; ++i) {
       const std::size_t at = p.offset + i;
-      char c = at < record.size() ? record[at] : ' ';
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      v += c;
+      v += text::fold_key(at < record.size() ? record[at] : ' ');
     }
   }
   return v;
@@ -42,7 +42,8 @@ std::string record_no_bytes(std::int64_t record_no) {
   return b;
 }
 
-std::optional<std::string> stored_key(const KeyDef& key, std::span<const char> record, std::int64_t record_no) {
+std::optional<std::string> stored_key(const KeyDef& key, std::span<const char> record,
+                                      std::int64_t record_no) {
   if (key.exclude_blank && key_is_blank(key, record)) return std::nullopt;
   std::string v = key_value_of(key, record);
   if (!key.unique) v += record_no_bytes(record_no);

@@ -1,7 +1,9 @@
 // Key values as the record files store them.
 //
-// A key's value is its components upper-cased (ASCII a-z folded) and
-// concatenated at their widths; bytes compare in code order. A key that
+// A key's value is its components folded (text::fold_key: every letter to
+// its capital without accent, so "Éden" is "EDEN" and sorts before "élan
+// vital") and concatenated at their widths; bytes then compare in code
+// order. The stored record keeps its own letters. A key that
 // allows duplicates stores the value with the record number appended as 8
 // big-endian bytes, so that byte order is value order and then record
 // order; a unique key stores the value alone. A blank-excluding key stores
@@ -37,6 +39,7 @@ std::string record_no_bytes(std::int64_t record_no);
 // What the key's column holds for this record: nothing for a blank record
 // of a blank-excluding key, else the value (with the record number for a
 // key that allows duplicates).
-std::optional<std::string> stored_key(const KeyDef& key, std::span<const char> record, std::int64_t record_no);
+std::optional<std::string> stored_key(const KeyDef& key, std::span<const char> record,
+                                      std::int64_t record_no);
 
 }  // namespace cinetrove::host

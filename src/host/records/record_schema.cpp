@@ -1,7 +1,8 @@
 #include "host/records/record_schema.h"
-#include "host/records/record_file.h"
 
 #include <algorithm>
+
+#include "host/records/record_file.h"
 
 namespace cinetrove::host {
 
@@ -20,6 +21,10 @@ std::string index_table_of(int key) { return named("ix", key); }
 }  // namespace
 
 RecordSchema::RecordSchema(const FileLayout& layout) : layout_(layout) {
+  // The folding the values were made with belongs to the definition: a
+  // file whose keys were folded another way is rebuilt, not misread.
+  signature_ = kKeyFolding;
+  signature_ += "; ";
   for (std::size_t i = 0; i < layout.keys.size(); ++i) {
     const KeyDef& k = layout.keys[i];
     (k.on_demand ? on_demand_ : kept_).push_back(static_cast<int>(i));
@@ -45,7 +50,8 @@ KeySource RecordSchema::source(int key) const {
 }
 
 std::string RecordSchema::records_table_sql() const {
-  std::string sql = "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB NOT NULL, memo BLOB NOT NULL";
+  std::string sql =
+      "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB NOT NULL, memo BLOB NOT NULL";
   for (int k : kept_) sql += ", " + column_of(k) + " BLOB";
   sql += ")";
   return sql;
@@ -67,7 +73,8 @@ std::string RecordSchema::create_index_table(int key) const {
 std::string RecordSchema::create_index_table_index(int key) const {
   const KeyDef& k = layout_.keys[static_cast<std::size_t>(key)];
   const std::string t = index_table_of(key);
-  return std::string(k.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + t + "_k ON " + t + "(k)";
+  return std::string(k.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + t + "_k ON " + t +
+         "(k)";
 }
 
 std::vector<std::string> RecordSchema::create_tables() const {

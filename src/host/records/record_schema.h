@@ -34,6 +34,9 @@ class RecordSchema {
   explicit RecordSchema(const FileLayout& layout);
 
   static constexpr const char* kFormat = "Cinetrove record file 1";
+  // The letter folding of key values (record_key.h): 1 folded ASCII
+  // letters only, 2 every letter without case or accent.
+  static constexpr const char* kKeyFolding = "folding 2";
 
   // Key source of key i; kRecordOrder gives the records by number.
   KeySource source(int key) const;

@@ -10,13 +10,9 @@ namespace {
 // commit, or for a writer to finish before a read.
 constexpr int kBusyWaitMs = 5000;
 
+// SQLite's own words follow only where they fit the stop box.
 std::string with_detail(std::string text, std::string_view detail) {
-  if (!detail.empty()) {
-    text += " (";
-    text += detail;
-    text += ")";
-  }
-  return text;
+  return fitting(std::move(text), detail);
 }
 
 }  // namespace
@@ -41,14 +37,14 @@ Status status_from_sqlite(int rc, std::string_view detail, DbContext context) {
       return {err::kOther, "wrong owner, or not a data file"};
     case SQLITE_CORRUPT:
       if (context == DbContext::kKeyRead) {
-        return {err::kRebuildKeys, "the keys of the file are damaged and must be rebuilt"};
+        return {err::kRebuildKeys, "keys damaged: rebuild them"};
       }
       return {err::kOther, "the file is damaged"};
     case SQLITE_CONSTRAINT:
       if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
         return {err::kDuplicate, "creates a duplicate key"};
       }
-      return {err::kOther, with_detail("the record was refused", detail)};
+      return {err::kOther, with_detail("record refused", detail)};
     case SQLITE_FULL:
       return {err::kOther, "disk full: nothing was stored"};
     case SQLITE_READONLY:
@@ -57,13 +53,13 @@ Status status_from_sqlite(int rc, std::string_view detail, DbContext context) {
     case SQLITE_AUTH:
       return {err::kOther, "no permission to use the file"};
     case SQLITE_CANTOPEN:
-      return {err::kOther, with_detail("the file cannot be opened", detail)};
+      return {err::kOther, with_detail("cannot be opened", detail)};
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return {err::kOther, "in use by another program"};
     case SQLITE_IOERR:
-      return {err::kOther, with_detail(context == DbContext::kWrite ? "disk error while writing"
-                                                                    : "disk error while reading",
+      return {err::kOther, with_detail(context == DbContext::kWrite ? "disk error writing"
+                                                                    : "disk error reading",
                                        detail)};
     case SQLITE_NOMEM:
       return {err::kOther, "not enough memory"};
@@ -78,7 +74,8 @@ void Db::Closer::operator()(sqlite3* db) const {
   sqlite3_close_v2(db);
 }
 
-Status Db::open(const std::string& path, bool read_only, bool create, const std::string& raw_key_pragma) {
+Status Db::open(const std::string& path, bool read_only, bool create,
+                const std::string& raw_key_pragma) {
   close();
   sqlite3* raw = nullptr;
   int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
@@ -167,7 +164,8 @@ std::span<const char> Stmt::blob(int col) const {
 
 bool Db::autocommit() const { return !db_ || sqlite3_get_autocommit(db_.get()) != 0; }
 
-Transaction::Transaction(Db& db) : db_(db), begin_rc_(db.exec("BEGIN IMMEDIATE")), open_(begin_rc_ == SQLITE_OK) {}
+Transaction::Transaction(Db& db)
+    : db_(db), begin_rc_(db.exec("BEGIN IMMEDIATE")), open_(begin_rc_ == SQLITE_OK) {}
 
 Transaction::~Transaction() {
   if (open_) db_.exec("ROLLBACK");

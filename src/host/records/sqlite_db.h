@@ -18,6 +18,9 @@
 
 namespace cinetrove::host {
 
+// The page size of every record file (set at each open, see Db::open).
+inline constexpr long long kPageSize = 4096;
+
 // What a failing SQLite call was doing, so that its result code can be told
 // to the user in the system's words.
 enum class DbContext {
@@ -42,7 +45,8 @@ class Db {
   // Opens an existing file (create = false) or makes it (create = true);
   // read_only opens without write access. The key and the page size are set
   // before the first access, as enciphered files need.
-  Status open(const std::string& path, bool read_only, bool create, const std::string& raw_key_pragma);
+  Status open(const std::string& path, bool read_only, bool create,
+              const std::string& raw_key_pragma);
   void close();
   bool is_open() const { return db_ != nullptr; }
   sqlite3* handle() const { return db_.get(); }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "host/records/record_file.h"
-#include "host/records/record_key.h"
 #include "host/records/record_file_fixture.h"
+#include "host/records/record_key.h"
 
 namespace cinetrove::host {
 namespace {
@@ -15,10 +15,11 @@ TEST(DosName, FollowsEightDotThree) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"OldPeople", "OLDPEOPL.DAT"}, {"HELP", "HELP.DAT"},         {"help", "HELP.DAT"},
-      {"#CON#.$$$", "#CON#.$$$"},    {"Cinetrv.dat", "CINETRV.DAT"}, {"OldFilms", "OLDFILMS.DAT"},
-      {"report.text", "REPORT.TEX"}, {"HELP      ", "HELP.DAT"},   {"CINETRV.DAT", "CINETRV.DAT"},
-      {"abcdefghij.k", "ABCDEFGH.K"},
+      {"OldPeople", "OLDPEOPL.DAT"},  {"HELP", "HELP.DAT"},
+      {"help", "HELP.DAT"},           {"#CON#.$$$", "#CON#.$$$"},
+      {"Cinetrv.dat", "CINETRV.DAT"}, {"OldFilms", "OLDFILMS.DAT"},
+      {"report.text", "REPORT.TEX"},  {"HELP      ", "HELP.DAT"},
+      {"CINETRV.DAT", "CINETRV.DAT"}, {"abcdefghij.k", "ABCDEFGH.K"},
   };
   for (const auto& c : cases) EXPECT_EQ(dos_name(c.in), c.out) << c.in;
 }
@@ -33,11 +34,22 @@ TEST(RecordStoreResolve, FindsAFileWhateverItsLetterCase) {
   EXPECT_EQ(store.resolve("codes"), dir.file("CODES.DAT"));
 }
 
-TEST(KeyValue, UpperCasesAsciiAndConcatenatesAtFullWidth) {
+TEST(KeyValue, FoldsEveryLetterWithoutCaseOrAccentAndConcatenatesAtFullWidth) {
   const KeyDef key{"K", {{0, 3}, {5, 2}}, false, false, false};
-  const std::string rec = "abZ\xe9xy\x81-rest";
-  // Only a-z fold; bytes above 127 stay as they are.
-  EXPECT_EQ(key_value_of(key, rec), std::string("ABZY\x81"));
+  // Code page 437: 0x82 e-acute, 0x90 E-acute, 0x81 u-umlaut, 0xA4 n-tilde,
+  // 0x87 c-cedilla; 0xB3 (a box line) is no letter and stays.
+  const struct {
+    std::string rec, value;
+  } cases[] = {
+      {"abZ\xe9xy\x81-rest",
+       "ABZY"
+       "U"},
+      {"\x82\x90\xa4..\x87\xb3",
+       "EEN"
+       "C\xb3"},
+      {"1a ..9z", "1A 9Z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(key_value_of(key, c.rec), c.value) << c.rec;
   EXPECT_EQ(key_width(key), 5u);
 }
 
@@ -49,7 +61,7 @@ TEST(KeyValue, BlankMeansALeadingComponentOfBlanksOrZeroBytes) {
   } cases[] = {
       {"      ", true},
       {std::string("\0 XX\0\0", 6), true},  // bytes outside the components do not count
-      {"  XX a", true},   // only the leading component counts
+      {"  XX a", true},                     // only the leading component counts
       {"a     ", false},
       {std::string(" \0XXab", 6), true},
   };
