@@ -151,6 +151,9 @@ class CursesInput final : public InputSource {
   }
 };
 
+// How long "no key is waiting" is taken to hold once the terminal said so.
+constexpr std::chrono::milliseconds kQuietAfterNoKey{2};
+
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey)
 // to the library's.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -170,6 +173,8 @@ struct NcursesTerminal::Impl {
   bool shown_valid = false;
   bool suspended = false;
   int cursor_state = -1;  // as last given to curs_set
+  // Until then a look for a waiting key answers "none" without asking.
+  std::chrono::steady_clock::time_point quiet_until{};
 
   static bool too_small() { return getmaxy(stdscr) < kRows || getmaxx(stdscr) < kCols; }
 
@@ -434,6 +439,10 @@ void NcursesTerminal::present(const Grid& grid, const Cursor& cursor) {
 
 std::optional<int> NcursesTerminal::read_key(int timeout_ms) {
   using Clock = std::chrono::steady_clock;
+  // A long run asks whether a key is waiting after every record and every
+  // block it prints; each answer from the library costs a system call. Once
+  // it found none, the answer stands for a moment no one can type within.
+  if (timeout_ms == 0 && Clock::now() < impl_->quiet_until) return std::nullopt;
   const bool forever = timeout_ms < 0;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(forever ? 0 : timeout_ms);
@@ -454,7 +463,10 @@ std::optional<int> NcursesTerminal::read_key(int timeout_ms) {
         break;
       case Decoded::Kind::TimedOut:
         // A read that waits for ever can still come back early (a signal).
-        if (!forever) return std::nullopt;
+        if (!forever) {
+          if (timeout_ms == 0) impl_->quiet_until = Clock::now() + kQuietAfterNoKey;
+          return std::nullopt;
+        }
         break;
       case Decoded::Kind::Ignored:
         break;

@@ -108,7 +108,7 @@ struct FieldDef {
   std::span<char> var{};            // the bound variable; may be empty for Null and Pause
   std::uint8_t attr = 0x07;         // the field's colours (menu/choice: the items)
   std::uint8_t select_attr = 0x70;  // while edited; menu/choice: the highlighted item
-  std::vector<ItemDef> items{};    // choice and menu fields
+  std::vector<ItemDef> items{};     // choice and menu fields
   // Choice fields: the colours of the items that are not marked, when they
   // differ from attr (which then colours only the shown variable).
   std::optional<std::uint8_t> item_attr = std::nullopt;
@@ -282,6 +282,13 @@ class Screen {
 
   // Show the grid now (accept and the key waits do it themselves).
   void refresh();
+  // Show the grid unless it was shown less than kPaceHundredths ago; what
+  // is left unshown goes out with the next refresh, the next due
+  // refresh_when_due or the next key wait. For what a long run draws after
+  // every record (progress windows): the grid follows every record, the
+  // terminal only as often as a person can see it change.
+  void refresh_when_due();
+  static constexpr int kPaceHundredths = 3;
 
  private:
   // The implementation may change everything below this line.

@@ -78,6 +78,7 @@ struct Screen::Impl {
 
   std::optional<Grid> presented;
   Cursor presented_cursor;
+  std::int64_t presented_at = 0;  // clock ticks when the last presentation began
 
   Window& top() { return *windows.back(); }
   const Window& top() const { return *windows.back(); }

@@ -1,5 +1,6 @@
 // Keys: the key map, alerts, stuffed keys and keys seen waiting, timed
-// reads, the idle procedure, and presenting the grid before a wait.
+// reads, the idle procedure, and presenting the grid (before a wait, on
+// request, and paced for long runs).
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +64,7 @@ void Screen::Impl::present_if_changed() {
   present();
 }
 void Screen::Impl::present() {
+  presented_at = self.clock_.ticks();
   self.terminal_.present(self.grid_, self.cursor_);
   presented = self.grid_;
   presented_cursor = self.cursor_;
@@ -159,5 +161,11 @@ void Screen::clear_idle() { impl_->idle = nullptr; }
 bool Screen::idle_installed() const { return static_cast<bool>(impl_->idle); }
 
 void Screen::refresh() { impl_->present(); }
+
+void Screen::refresh_when_due() {
+  Impl& m = *impl_;
+  if (m.presented && clock_.ticks() - m.presented_at < kPaceHundredths) return;
+  m.present_if_changed();
+}
 
 }  // namespace cinetrove::host

@@ -37,7 +37,8 @@ std::int64_t hundredths(std::int64_t done, std::int64_t total) {
 
 std::string shown(std::int64_t h) {
   char text[16];
-  std::snprintf(text, sizeof text, "%3d.%02d", static_cast<int>(h / 100), static_cast<int>(h % 100));
+  std::snprintf(text, sizeof text, "%3d.%02d", static_cast<int>(h / 100),
+                static_cast<int>(h % 100));
   return text;
 }
 
@@ -67,8 +68,10 @@ SorterProgressWindow::SorterProgressWindow(host::Screen& screen, std::string_vie
   s.paint(r + 1, c + kCols - 1, kRows - 2, 1, kShadow);
   s.paint(r + kRows - 1, c + 1, 1, kCols - 1, kShadow);
 
-  s.add_field({.kind = host::FieldKind::Display, .row = 2, .col = 9, .var = phase_, .attr = kPhase});
-  s.add_field({.kind = host::FieldKind::Display, .row = 4, .col = 29, .var = percent_, .attr = kScale});
+  s.add_field(
+      {.kind = host::FieldKind::Display, .row = 2, .col = 9, .var = phase_, .attr = kPhase});
+  s.add_field(
+      {.kind = host::FieldKind::Display, .row = 4, .col = 29, .var = percent_, .attr = kScale});
   s.add_field({.kind = host::FieldKind::Display, .row = 3, .col = 5, .var = bar_, .attr = kWindow});
   s.display();
   s.refresh();
@@ -117,7 +120,7 @@ void PROGRESS(Runtime& rt, std::int64_t done, std::int64_t total) {
   store(bar, bar_text);  // 36 characters into 35: only the first 35 show
   if (changed) {
     s.display(kPercentField, kBarField);
-    s.refresh();
+    s.refresh_when_due();
   }
 }
 

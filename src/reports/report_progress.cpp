@@ -120,22 +120,22 @@ void ReportProgressWindow::put_value(int row, int col, std::string_view text) {
 
 void ReportProgressWindow::number_of_records(std::int64_t n) {
   put_value(3, 23, count_text(n));
-  screen_.refresh();
+  screen_.refresh_when_due();
 }
 
 void ReportProgressWindow::records_processed(std::int64_t n) {
   put_value(5, 23, count_text(n));
-  screen_.refresh();
+  screen_.refresh_when_due();
 }
 
 void ReportProgressWindow::records_printed(std::int64_t n) {
   put_value(6, 23, count_text(n));
-  screen_.refresh();
+  screen_.refresh_when_due();
 }
 
 void ReportProgressWindow::percent_complete(std::int64_t read, std::int64_t number) {
   put_value(7, 25, percent_text(read, number));
-  screen_.refresh();
+  screen_.refresh_when_due();
 }
 
 void ReportProgressWindow::message(std::string_view text) {
@@ -153,25 +153,27 @@ void ReportProgressWindow::empty_bar() {
 void ReportProgressWindow::bar_cell(int cell, std::uint8_t ch) {
   if (!drawable() || cell < 1 || cell > kBarWidth) return;
   screen_.put(kBarRow, kBarCol + cell - 1, std::string(1, static_cast<char>(ch)), kWindow);
-  screen_.refresh();
+  screen_.refresh_when_due();
 }
 
 void ReportProgressWindow::draw_bar(std::int64_t read, std::int64_t number) {
   if (!drawable()) return;
-  const auto n = static_cast<int>(std::clamp<std::int64_t>(share(read, number, kBarWidth), 0, kBarWidth));
-  if (n > 0) screen_.put(kBarRow, kBarCol, std::string(static_cast<std::size_t>(n), kFullBlock), kWindow);
+  const auto n =
+      static_cast<int>(std::clamp<std::int64_t>(share(read, number, kBarWidth), 0, kBarWidth));
+  if (n > 0)
+    screen_.put(kBarRow, kBarCol, std::string(static_cast<std::size_t>(n), kFullBlock), kWindow);
 }
 
 void ReportProgressWindow::fill_bar(std::int64_t read, std::int64_t number) {
   draw_bar(read, number);
-  screen_.refresh();
+  screen_.refresh_when_due();
 }
 
 void ReportProgressWindow::progress(std::int64_t read, std::int64_t number) {
   put_value(5, 23, count_text(read));
   put_value(7, 25, percent_text(read, number));
   draw_bar(read, number);
-  screen_.refresh();
+  screen_.refresh_when_due();
 }
 
 int ReportProgressWindow::pause() {

@@ -12,7 +12,10 @@
 //   "Press Esc to abort" / "Press any other key to pause"; the pause prompt
 //   "Press any other key to continue" while pause() waits.
 //
-// Every setter shows its value at once (the grid is presented).
+// Every setter writes its value into the screen grid at once. The counts,
+// the percentage and the bar follow every record, so the terminal is given
+// them paced (Screen::refresh_when_due); messages, the empty bar, a pause
+// and closing are shown at once.
 // The window closes (restoring what it covered) on close() or when the
 // object goes; close it before closing any window opened above it.
 #pragma once

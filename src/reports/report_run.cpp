@@ -7,11 +7,11 @@
 
 #include "data/layouts.h"
 #include "films/name_filter.h"
-#include "host/records/disk_files.h"
 #include "host/keys.h"
 #include "host/output_file.h"
 #include "host/printer.h"
 #include "host/program_runner.h"
+#include "host/records/disk_files.h"
 #include "host/settings.h"
 #include "reports/output_device.h"
 #include "reports/report_destination.h"
@@ -145,6 +145,15 @@ ReportRun::Produced ReportRun::produce() {
   }
 
   start_record_order(rt_, key);
+  // The whole file is read once in the report's order, without the memo
+  // where the layout does not print it. (A larger read cache was measured
+  // for this run and gave nothing: in title order the records lie
+  // scattered over a file far larger than any cache it may have.)
+  struct MemoBack {
+    host::RecordFile& films;
+    ~MemoBack() { films.read_memo(true); }
+  } memo_back{rt_.files.films()};
+  memo_back.films.read_memo(layout_.prints_memo);
   fetch_next();
 
   // The heading field holds the same centred MEM.HEADING on every page.

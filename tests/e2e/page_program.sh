@@ -4,7 +4,8 @@
 # boxes and rules, LF CR line ends, 66-line pages padded with CR and runs
 # of LF, no form feeds) under the screen report's name "#CON#.$$$". The
 # boxes drawn as box characters, the status line with the name and page,
-# paging with PgDn, PgUp, Home, End, Up and Down, the search and its next
+# paging by the lines on view with PgDn, Space and PgUp, Home, End, Up
+# and Down, the search and its next
 # match, Esc leaving with exit code 0; a file that cannot be read is said
 # so and ends with exit code 2. Then the page program run from a screen
 # of the system through RUNDOSPROG as "PAGE #CON#.$$$" (found beside the
@@ -84,22 +85,28 @@ at 13 6 "Film number 2" || fail "the second film does not follow the blank line"
 status_has '#CON#.$$$' || fail "the status line does not name the file"
 status_has "Page 1 of 4" || fail "the status line does not read Page 1 of 4"
 
-# ---- paging: the file's own 66-line pages, from its first byte on (the
-# title line makes 199 lines, four pages)
+# ---- paging by the 24 lines on view, the status line counting the file's
+# own 66-line pages from its first byte on (the title line makes 199
+# lines, four pages)
 keys PageDown
-wait_for "page 2 after PgDn" status_has "Page 2 of 4"
-status_has "Line 67 of" || fail "PgDn does not start at line 67"
-# The 66th line of the file is the first page's footer; the heading of the
-# report's second page follows at once.
-at 1 40 "  1" || fail "page 1's footer is not the first line of the second page"
-at 2 6 "╔" || fail "the second heading does not follow the footer"
+wait_for "24 lines on after PgDn" status_has "Line 25 of"
+status_has "Page 1 of 4" || fail "PgDn left the first report page"
+keys Space
+wait_for "24 lines more after Space" status_has "Line 49 of"
+# The 66th line of the file is the first page's footer (row 18 now); the
+# heading of the report's second page follows at once.
+at 18 40 "  1" || fail "page 1's footer is not line 66"
+at 19 6 "╔" || fail "the second heading does not follow the footer"
+keys PageDown
+wait_for "the second report page after PgDn" status_has "Page 2 of 4"
+status_has "Line 73 of" || fail "PgDn does not move by the 24 lines on view"
 keys Down
-wait_for "one line down" status_has "Line 68 of"
-at 1 6 "╔" || fail "Down does not scroll by one line"
+wait_for "one line down" status_has "Line 74 of"
 keys PageUp
-wait_for "back at line 67 after PgUp" status_has "Line 67 of"
-keys PageUp
-wait_for "page 1 after PgUp" status_has "Page 1 of 4"
+wait_for "24 lines back after PgUp" status_has "Line 50 of"
+at 17 40 "  1" || fail "PgUp does not show page 1's footer again"
+keys PageUp PageUp PageUp
+wait_for "the top after PgUp" status_has "Line 1 of"
 keys End
 wait_for "the end after End" status_has "Page 3 of 4"
 at 24 40 "  3" || fail "the last footer is not on the last row after End"

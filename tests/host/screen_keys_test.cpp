@@ -2,6 +2,7 @@
 // procedure.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "helpers/screen_driver.h"
@@ -10,8 +11,8 @@
 namespace cinetrove::test {
 namespace {
 
-using host::FieldKind;
 using host::FieldDef;
+using host::FieldKind;
 
 struct KeysTest : ::testing::Test, ScreenFixture {};
 
@@ -198,6 +199,46 @@ TEST_F(KeysTest, AWaitWithTheScriptUsedUpEndsTheTestInsteadOfHanging) {
   EXPECT_EQ(calls, 1);
   screen.clear_idle();
   EXPECT_TRUE(run([&] { screen.read_key(); }));
+}
+
+TEST_F(KeysTest, PacedRefreshesReachTheTerminalAtMostEveryFewHundredthsAndBeforeAWait) {
+  const int before = term.presents();
+  // A long run: the grid changes after every record, the clock hardly moves.
+  for (int record = 1; record <= 100; ++record) {
+    screen.put(1, 1, std::to_string(record));
+    screen.refresh_when_due();
+  }
+  EXPECT_EQ(term.presents(), before + 1) << "only the first change goes out at once";
+  EXPECT_EQ(term.grid().text(1, 1, 3), "1  ");
+  EXPECT_EQ(screen.grid().text(1, 1, 3), "100") << "the grid follows every record";
+
+  clock.advance(host::Screen::kPaceHundredths - 1);
+  screen.put(1, 1, "101");
+  screen.refresh_when_due();
+  EXPECT_EQ(term.presents(), before + 1);
+  clock.advance(1);
+  screen.put(1, 1, "102");
+  screen.refresh_when_due();
+  EXPECT_EQ(term.presents(), before + 2) << "due again once the interval has passed";
+  EXPECT_EQ(term.grid().text(1, 1, 3), "102");
+
+  // What was left unshown goes out before the terminal is asked for a key.
+  screen.put(1, 1, "103");
+  screen.refresh_when_due();
+  EXPECT_EQ(term.grid().text(1, 1, 3), "102");
+  press('x');
+  EXPECT_EQ(screen.read_key(), 'x');
+  EXPECT_EQ(term.grid().text(1, 1, 3), "103");
+
+  // A plain refresh is never held back; a due one with nothing new sends
+  // nothing.
+  screen.put(1, 1, "104");
+  screen.refresh();
+  EXPECT_EQ(term.grid().text(1, 1, 3), "104");
+  const int now = term.presents();
+  clock.advance(host::Screen::kPaceHundredths);
+  screen.refresh_when_due();
+  EXPECT_EQ(term.presents(), now);
 }
 
 }  // namespace

@@ -21,12 +21,16 @@ class ProgressTest : public RuntimeFixture {
  protected:
   ProgressTest() {
     // A pattern under the window, so that the shadow and the restore show.
-    for (int r = 1; r <= host::kRows; ++r) screen.put(r, 1, std::string(80, static_cast<char>('a' + r)), kUnder);
+    for (int r = 1; r <= host::kRows; ++r)
+      screen.put(r, 1, std::string(80, static_cast<char>('a' + r)), kUnder);
   }
   char under(int row) const { return static_cast<char>('a' + row); }
-  std::string text(int row, int col, int width) const { return screen.grid().text(row, col, width); }
+  std::string text(int row, int col, int width) const {
+    return screen.grid().text(row, col, width);
+  }
   void expect(int row, int col, const std::string& want, std::uint8_t a) const {
-    EXPECT_EQ(text(row, col, static_cast<int>(want.size())), want) << "row " << row << " column " << col;
+    EXPECT_EQ(text(row, col, static_cast<int>(want.size())), want)
+        << "row " << row << " column " << col;
     for (int c = col; c < col + static_cast<int>(want.size()); ++c) {
       EXPECT_EQ(attr_at(row, c), a) << "row " << row << " column " << c;
     }
@@ -72,9 +76,9 @@ TEST_F(ProgressTest, PercentageAndBar) {
     int blocks;  // the shown figure x 0.35, fraction dropped
   };
   const Case cases[] = {
-      {0, 0, "  0.00", 0},    {5, 5, "100.00", 35},         {1, 3, " 33.33", 11},
-      {2, 3, " 66.66", 23},   {1, 8, " 12.50", 4},          {99999, 100000, " 99.99", 34},
-      {1, 100000, "  0.00", 0}, {7, 0, "  0.00", 0},        {3, 100, "  3.00", 1},
+      {0, 0, "  0.00", 0},      {5, 5, "100.00", 35}, {1, 3, " 33.33", 11},
+      {2, 3, " 66.66", 23},     {1, 8, " 12.50", 4},  {99999, 100000, " 99.99", 34},
+      {1, 100000, "  0.00", 0}, {7, 0, "  0.00", 0},  {3, 100, "  3.00", 1},
   };
   reports::SorterProgressWindow window(screen, "   Sorting People File   ");
   for (const Case& c : cases) {
@@ -86,8 +90,12 @@ TEST_F(ProgressTest, PercentageAndBar) {
     expect(12, 21, "   ", kWindow);  // the bar starts at window column 5 ...
     expect(12, 59, "  ", kWindow);   // ... and is 35 characters long
   }
-  // The terminal is shown each figure as it changes.
-  EXPECT_EQ(term.grid().text(13, 48, 6), "  3.00");
+  // The terminal is given the figures paced: none while the window, shown
+  // just now, is fresh; the latest once the interval has passed.
+  EXPECT_EQ(term.grid().text(13, 48, 6), "      ");
+  clock.advance(host::Screen::kPaceHundredths);
+  reports::PROGRESS(*rt, 4, 100);
+  EXPECT_EQ(term.grid().text(13, 48, 6), "  4.00");
 }
 
 TEST_F(ProgressTest, DrawsOnlyIntoTheWindowOnTop) {

@@ -23,11 +23,11 @@
 #include "host/keys.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
+#include "host/scripted_terminal.h"
 #include "host/terminal.h"
 #include "maintenance/sorter.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
-#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 
@@ -47,12 +47,17 @@ inline std::string trim_both(std::string s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+// Records every progress frame it is given. Each frame takes it the
+// screen's pace interval on the test clock to draw, as a slow terminal
+// would, so every change of the figures is due when it comes.
 class RecordingTerminal final : public host::Terminal {
  public:
-  explicit RecordingTerminal(host::ScriptedTerminal& inner) : inner_(inner) {}
+  RecordingTerminal(host::ScriptedTerminal& inner, host::ManualClock& clock)
+      : inner_(inner), clock_(clock) {}
 
   void present(const host::Grid& grid, const host::Cursor& cursor) override {
     inner_.present(grid, cursor);
+    clock_.advance(host::Screen::kPaceHundredths);
     if (grid.at(10, 20).ch == 0xDA && grid.text(13, 27, 21) == "Percentage Complete: ") {
       ProgressFrame f{grid.text(11, 28, 25), grid.text(13, 48, 6), grid.text(12, 24, 35)};
       if (progress.empty() || !(progress.back() == f)) progress.push_back(f);
@@ -81,6 +86,7 @@ class RecordingTerminal final : public host::Terminal {
 
  private:
   host::ScriptedTerminal& inner_;
+  host::ManualClock& clock_;
 };
 
 // One record of a names or codes file, as bytes.
@@ -94,7 +100,7 @@ class SorterFixture : public ::testing::Test {
   SorterFixture()
       : dir(fresh_temp_dir("sorter")),
         script(&clock),
-        term(script),
+        term(script, clock),
         store(dir.string(), kTestOwner),
         screen(term, clock),
         rt(std::make_unique<Runtime>(screen, store, services_with(memory))) {
@@ -137,7 +143,8 @@ class SorterFixture : public ::testing::Test {
   // Every disk file of the directory, sorted.
   std::vector<std::string> disk_files() const {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      out.push_back(e.path().filename());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -172,7 +179,8 @@ class SorterFixture : public ::testing::Test {
     f.EPISODE_TITL = t.episode;
     return f;
   }
-  std::vector<data::FlmRecord> read_film_file(const host::FileLayout& layout = data::films_layout()) {
+  std::vector<data::FlmRecord> read_film_file(
+      const host::FileLayout& layout = data::films_layout()) {
     std::string why;
     auto films = read_films(store, layout, &why);
     EXPECT_TRUE(films.has_value()) << layout.disk_name << ": " << why;
@@ -221,7 +229,8 @@ class SorterFixture : public ::testing::Test {
     host::RecordFile file(store, layout, r.record());
     std::vector<std::string> out;
     host::Status s = file.open();
-    EXPECT_TRUE(s.good() || s.code == host::err::kRebuildKeys) << layout.disk_name << ": " << s.text;
+    EXPECT_TRUE(s.good() || s.code == host::err::kRebuildKeys)
+        << layout.disk_name << ": " << s.text;
     if (!s.good() && s.code != host::err::kRebuildKeys) return out;
     file.set(host::RecordFile::kRecordOrder);
     while (!file.eof()) {

@@ -16,8 +16,8 @@ namespace {
 
 using reports::ReportProgressWindow;
 
-constexpr std::uint8_t kWindow = 0x17, kTitle = 0x30, kDivider = 0x13, kLabel = 0x1B, kBarBox = 0x1E,
-                       kMessage = 0xCF, kShadow = 0x08;
+constexpr std::uint8_t kWindow = 0x17, kTitle = 0x30, kDivider = 0x13, kLabel = 0x1B,
+                       kBarBox = 0x1E, kMessage = 0xCF, kShadow = 0x08;
 constexpr char kFull = '\xDB', kShade = '\xB0';
 
 // Screen places: the window stands at row 7, column 23.
@@ -27,9 +27,9 @@ class ReportProgressTest : public ReportFixture {};
 
 TEST(ReportProgressText, CountsHaveThousandsSeparators) {
   const std::vector<std::pair<std::int64_t, const char*>> cases = {
-      {0, "         0"},       {7, "         7"},         {999, "       999"},
-      {1000, "     1,000"},    {65535, "    65,535"},      {1234567, " 1,234,567"},
-      {100000, "   100,000"},  {99999999, "99,999,999"},
+      {0, "         0"},      {7, "         7"},        {999, "       999"},
+      {1000, "     1,000"},   {65535, "    65,535"},    {1234567, " 1,234,567"},
+      {100000, "   100,000"}, {99999999, "99,999,999"},
   };
   for (auto [n, want] : cases) EXPECT_EQ(reports::count_text(n), want) << n;
 }
@@ -41,9 +41,10 @@ TEST(ReportProgressText, PercentageHasAPointBeforeItsLastTwoDigits) {
   };
   const std::vector<Case> cases = {
       {0, 0, "    0.00"},     {5, 0, "    0.00"},  // no records: 0, not a division by zero
-      {0, 10, "    0.00"},    {4567, 10000, "   45.67"}, {1, 3, "   33.33"},
-      {2, 3, "   66.66"},     // the fraction beyond the hundredths is cut
-      {5, 5, "  100.00"},     {1, 10000, "    0.01"}, {1, 10001, "    0.00"},  {123456, 123457, "   99.99"},
+      {0, 10, "    0.00"},    {4567, 10000, "   45.67"},
+      {1, 3, "   33.33"},     {2, 3, "   66.66"},  // the fraction beyond the hundredths is cut
+      {5, 5, "  100.00"},     {1, 10000, "    0.01"},
+      {1, 10001, "    0.00"}, {123456, 123457, "   99.99"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(reports::percent_text(c.read, c.number), c.want) << c.read << " of " << c.number;
@@ -84,7 +85,7 @@ TEST_F(ReportProgressTest, WindowHasItsFrameTextsAndShadow) {
   expect_beneath(20, 23, kUnder);
 }
 
-TEST_F(ReportProgressTest, ValuesShowAtOnceInTheirPlaces) {
+TEST_F(ReportProgressTest, ValuesShowAtOnceInTheirPlacesAndReachTheTerminalPaced) {
   ReportProgressWindow window(screen);
   window.number_of_records(12345);
   window.records_processed(0);
@@ -94,8 +95,13 @@ TEST_F(ReportProgressTest, ValuesShowAtOnceInTheirPlaces) {
   expect_at(11, 45, "         0", kWindow);
   expect_at(12, 45, "     1,000", kWindow);
   expect_at(13, 47, "   45.67", kWindow);
-  // Shown to the terminal without waiting for a key.
+  // Shown to the terminal without waiting for a key, at most every few
+  // hundredths of a second.
+  EXPECT_EQ(term.grid().text(9, 45, 10), "          ");
+  clock.advance(host::Screen::kPaceHundredths);
+  window.records_processed(4567);
   EXPECT_EQ(term.grid().text(9, 45, 10), "    12,345");
+  EXPECT_EQ(term.grid().text(11, 45, 10), "     4,567");
   EXPECT_EQ(term.grid().text(13, 47, 8), "   45.67");
 }
 
@@ -106,17 +112,19 @@ TEST_F(ReportProgressTest, BarFillsCellsOneToReadTimesThirtyOverNumber) {
     const char* percent;
   };
   const std::vector<Case> cases = {
-      {0, 10, 0, "    0.00"},  {1, 10, 3, "   10.00"},  {10, 10, 30, "  100.00"}, {1, 3, 10, "   33.33"},
-      {29, 30, 29, "   96.66"}, {1, 31, 0, "    3.22"}, {3, 0, 0, "    0.00"},
+      {0, 10, 0, "    0.00"}, {1, 10, 3, "   10.00"},   {10, 10, 30, "  100.00"},
+      {1, 3, 10, "   33.33"}, {29, 30, 29, "   96.66"}, {1, 31, 0, "    3.22"},
+      {3, 0, 0, "    0.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.read) + " of " + std::to_string(c.number));
     ReportProgressWindow window(screen);
     window.empty_bar();
     window.progress(c.read, c.number);
-    expect_at(kBarRow, kBarCol,
-              std::string(static_cast<std::size_t>(c.full), kFull) + std::string(30 - c.full, kShade),
-              kWindow);
+    expect_at(
+        kBarRow, kBarCol,
+        std::string(static_cast<std::size_t>(c.full), kFull) + std::string(30 - c.full, kShade),
+        kWindow);
     expect_at(11, 45, reports::count_text(c.read), kWindow);
     expect_at(13, 47, c.percent, kWindow);
   }

@@ -13,10 +13,10 @@ namespace {
 using host::attr;
 
 constexpr std::uint8_t kText = attr(7, 0);
-constexpr std::uint8_t kFound = attr(0, 3);    // the match: black on cyan
-constexpr std::uint8_t kStatus = attr(0, 7);   // black on light grey
+constexpr std::uint8_t kFound = attr(0, 3);   // the match: black on cyan
+constexpr std::uint8_t kStatus = attr(0, 7);  // black on light grey
 constexpr std::uint8_t kStatusKeys = attr(1, 7);
-constexpr std::uint8_t kNote = attr(4, 7);     // red on light grey
+constexpr std::uint8_t kNote = attr(4, 7);  // red on light grey
 constexpr std::size_t kSearchWidth = 40;
 
 std::string fitted(std::string s, std::size_t width) {
@@ -33,21 +33,12 @@ int Pager::last_top() const { return std::max(0, doc_.line_count() - kTextRows);
 
 void Pager::move_to(int line) { top_ = std::clamp(line, 0, last_top()); }
 
-// PgDn goes to the start of the next page; PgUp to the start of this one
-// or, when already there, of the one before.
-void Pager::page_down() {
-  const int next = Document::first_line_of(Document::page_of(top_) + 1);
-  if (next < doc_.line_count()) {
-    top_ = next;
-  } else {
-    move_to(last_top());
-  }
-}
+// PgDn and PgUp move by the lines on view, as any pager does: no line is
+// passed over unseen. (The status line still counts the report's 66-line
+// pages.)
+void Pager::page_down() { move_to(top_ + kTextRows); }
 
-void Pager::page_up() {
-  const int start = Document::first_line_of(Document::page_of(top_));
-  top_ = start < top_ ? start : std::max(0, start - kPageLines);
-}
+void Pager::page_up() { move_to(top_ - kTextRows); }
 
 void Pager::draw() {
   auto& s = screen_;
@@ -56,7 +47,8 @@ void Pager::draw() {
     std::string text;
     if (l < doc_.line_count()) {
       const std::string& line = doc_.lines[static_cast<std::size_t>(l)];
-      if (static_cast<int>(line.size()) > left_) text = line.substr(static_cast<std::size_t>(left_));
+      if (static_cast<int>(line.size()) > left_)
+        text = line.substr(static_cast<std::size_t>(left_));
     }
     s.put(r + 1, 1, fitted(text, host::kCols), kText);
     if (match_ && match_->line == l) {
@@ -74,8 +66,10 @@ void Pager::draw() {
   std::string left = " " + name + where;
   s.put(kStatusRow, 1, fitted(left, host::kCols), kStatus);
   if (!message_.empty()) {
-    const int col = std::max(static_cast<int>(left.size()) + 2, host::kCols - static_cast<int>(message_.size()));
-    s.put(kStatusRow, col, message_.substr(0, static_cast<std::size_t>(host::kCols - col + 1)), kNote);
+    const int col = std::max(static_cast<int>(left.size()) + 2,
+                             host::kCols - static_cast<int>(message_.size()));
+    s.put(kStatusRow, col, message_.substr(0, static_cast<std::size_t>(host::kCols - col + 1)),
+          kNote);
   } else {
     const std::string keys = "Esc quit  / search  n next";
     s.put(kStatusRow, host::kCols - static_cast<int>(keys.size()), keys, kStatusKeys);

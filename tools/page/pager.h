@@ -1,6 +1,7 @@
 // The page program's viewer: a report file on the host screen, 24 lines at
-// a time with a status line beneath (file name, page and line), moved with
-// Up, Down, PgUp, PgDn (a 66-line page at a time), Home, End, Left and
+// a time with a status line beneath (file name, the 66-line report page and
+// the line), moved with Up, Down, PgUp, PgDn and Space (24 lines at a
+// time, the height on view), Home, End, Left and
 // Right (for lines wider than the screen), a search ("/" or F5, the text,
 // Enter; "n" or F6 for the next place), and left with Esc (or "q").
 #pragma once

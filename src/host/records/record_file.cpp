@@ -232,14 +232,22 @@ Status fill_buffers(std::span<const char> rec, std::span<const char> memo, const
 // Reads record n into the buffers; 33 when there is none.
 static Status read_record(RecordFile::Impl& m, const FileLayout& layout, std::span<char> record,
                           std::span<char> memo, std::int64_t no) {
-  Stmt& st = m.prepared(m.fetch, "SELECT rec, memo FROM records WHERE no = ?1");
+  const bool with_memo = m.memo_reads || layout.memo_size == 0;
+  Stmt& st = with_memo ? m.prepared(m.fetch, "SELECT rec, memo FROM records WHERE no = ?1")
+                       : m.prepared(m.fetch_record, "SELECT rec FROM records WHERE no = ?1");
   if (!st.ok()) return status_from_sqlite(st.rc(), m.db.errmsg(), DbContext::kRead);
   st.bind(1, no);
   const int rc = st.step();
   Status s;
   if (rc == SQLITE_ROW) {
-    s = fill_buffers(st.blob(0), st.blob(1), layout, record, memo, no);
-    if (s.good()) m.pointer = no;
+    FileLayout record_only;
+    record_only.record_size = layout.record_size;
+    s = with_memo ? fill_buffers(st.blob(0), st.blob(1), layout, record, memo, no)
+                  : fill_buffers(st.blob(0), {}, record_only, record, memo, no);
+    if (s.good()) {
+      m.pointer = no;
+      m.memo_in_buffer = with_memo;
+    }
   } else if (rc == SQLITE_DONE) {
     s = {err::kNoRecord, "no record number " + std::to_string(no)};
   } else {
@@ -478,6 +486,10 @@ Status RecordFile::add() {
 
 Status RecordFile::put() {
   Impl& m = *impl_;
+  // Its memo would be stored from a buffer that does not hold it.
+  if (m.open && m.pointer > 0 && !m.memo_in_buffer) {
+    return done({err::kOther, "the record was read without its memo"});
+  }
   return write("put", m.pointer, [&] {
     Stmt& up = m.prepared(m.update, m.schema.update_record());
     if (!up.ok()) return up.rc();
@@ -580,10 +592,35 @@ bool RecordFile::in_batch() const { return impl_->batch.has_value(); }
 
 // ------------------------------------------------------------------ cache
 
-void RecordFile::buffer(int, double fraction) {
+void RecordFile::buffer(int key, double fraction) {
   Impl& m = *impl_;
-  if (!m.open || fraction <= 0) return;
-  m.db.exec(("PRAGMA cache_size = -" + std::to_string(kBufferedCacheKiB)).c_str());
+  if (!m.open || key == kRecordOrder || !valid_key(layout_, key) || !(fraction > 0)) return;
+  std::int64_t pages = 0, page_size = 0;
+  {
+    Stmt q(m.db, "PRAGMA page_count");
+    if (q.ok() && q.step() == SQLITE_ROW) pages = q.int64(0);
+  }
+  {
+    Stmt q(m.db, "PRAGMA page_size");
+    if (q.ok() && q.step() == SQLITE_ROW) page_size = q.int64(0);
+  }
+  const double wanted = std::min(fraction, 1.0) * static_cast<double>(pages * page_size) / 1024.0;
+  const std::int64_t kib =
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(wanted), kDefaultCacheKiB, kMaxBufferKiB);
+  m.db.exec(("PRAGMA cache_size = -" + std::to_string(kib)).c_str());
+}
+
+void RecordFile::read_memo(bool on) { impl_->memo_reads = on; }
+
+std::int64_t RecordFile::read_cache_kib() {
+  Impl& m = *impl_;
+  if (!m.open) return 0;
+  Stmt q(m.db, "PRAGMA cache_size");
+  if (!q.ok() || q.step() != SQLITE_ROW) return 0;
+  const std::int64_t n = q.int64(0);
+  if (n < 0) return -n;  // given in KiB
+  Stmt p(m.db, "PRAGMA page_size");
+  return p.ok() && p.step() == SQLITE_ROW ? n * p.int64(0) / 1024 : 0;
 }
 
 void RecordFile::release() {

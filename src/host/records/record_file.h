@@ -105,8 +105,20 @@ class RecordFile {
   void rollback_batch();
   bool in_batch() const;
 
-  void buffer(int key, double fraction);  // read cache for a key
+  // Read cache for a long run through `key`: room for `fraction` (0..1)
+  // of the file's pages, at least SQLite's default and at most
+  // kMaxBufferKiB. A run in record order reads each page once and gets no
+  // more than the default. release() goes back to the default.
+  void buffer(int key, double fraction);
   void release();
+  static constexpr std::int64_t kMaxBufferKiB = 32 * 1024;
+  std::int64_t read_cache_kib();  // the read cache's room now (0: not open)
+
+  // Whether reads fill the memo buffer (they do unless told otherwise).
+  // A long run that never shows the memo turns it off; the memo buffer is
+  // then left as it is, and put() refuses to rewrite a record read without
+  // its memo (its memo would be lost).
+  void read_memo(bool on);
 
   const Status& last() const { return last_; }
 

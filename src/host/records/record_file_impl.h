@@ -27,9 +27,8 @@ inline Status in_use() { return {err::kOther, "in use by another program"}; }
 inline Status rebuild_needed() { return {err::kRebuildKeys, "keys must be rebuilt"}; }
 inline Status no_such_key() { return {err::kOther, "no such key in this file"}; }
 
-// Read cache of a connection while a table keeps one (pages of 4 KiB), and
-// SQLite's default.
-inline constexpr int kBufferedCacheKiB = 8192;
+// SQLite's default read cache of a connection (RecordFile::buffer gives a
+// long run more).
 inline constexpr int kDefaultCacheKiB = 2000;
 
 // A committed change must survive a crash: a rollback journal (in case a
@@ -60,7 +59,7 @@ struct RecordFile::Impl {
   Db db;  // declared before every statement that uses it
   FileLock lock;
   KeyCursor cursor;
-  std::optional<Stmt> fetch, insert, update, erase, max_no, count, data_version;
+  std::optional<Stmt> fetch, fetch_record, insert, update, erase, max_no, count, data_version;
   std::vector<Stmt> erase_index;  // per key built on demand
   std::map<int, Stmt> get_stmts;  // per key
 
@@ -74,6 +73,8 @@ struct RecordFile::Impl {
   std::optional<Transaction> batch;
   bool batch_failed = false;  // SQLite rolled the batch back by itself
   std::int64_t pointer = 0;
+  bool memo_reads = true;      // reads fill the memo buffer
+  bool memo_in_buffer = true;  // the record last read came with its memo
   std::int64_t count_cache = -1;
   std::int64_t count_version = -1;
 
@@ -116,6 +117,7 @@ struct RecordFile::Impl {
     batch_failed = false;
     cursor.attach(nullptr);
     fetch.reset();
+    fetch_record.reset();
     insert.reset();
     update.reset();
     erase.reset();

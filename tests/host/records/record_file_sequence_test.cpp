@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ class Sequences : public ::testing::Test {
     }
     return out;
   }
-  std::string here() const { return f.title() + "/" + f.episode() + "#" + std::to_string(f.file.pointer()); }
+  std::string here() const {
+    return f.title() + "/" + f.episode() + "#" + std::to_string(f.file.pointer());
+  }
 
   TempDir dir;
   FilmSet f{dir.path()};
@@ -92,12 +95,12 @@ TEST_F(Sequences, OneRecordFileEndsAfterItsOnlyRecordEitherWay) {
 }
 
 TEST_F(Sequences, KeyOrderFoldsCaseAndUsesTitleHeadsThenEpisodeHeadsThenRecordNumber) {
-  add({.title = "cherry"});                                                // 1
-  add({.title = "The Magnificent Seven", .episode = "Part B"});             // 2
-  add({.title = "apple"});                                                 // 3
-  add({.title = "The Magnificent Ambersons", .episode = "Part A"});         // 4
-  add({.title = "THE MAGNIFICENT Seven", .episode = "part a"});              // 5: same heads as 4
-  add({.title = "Banana"});                                                // 6
+  add({.title = "cherry"});                                          // 1
+  add({.title = "The Magnificent Seven", .episode = "Part B"});      // 2
+  add({.title = "apple"});                                           // 3
+  add({.title = "The Magnificent Ambersons", .episode = "Part A"});  // 4
+  add({.title = "THE MAGNIFICENT Seven", .episode = "part a"});      // 5: same heads as 4
+  add({.title = "Banana"});                                          // 6
   // The title heads "The Magnif" agree: episode heads decide, then record number.
   const std::vector<std::string> expected = {
       "apple/#3",
@@ -129,7 +132,9 @@ TEST_F(Sequences, GetFindsALongTitleByItsFirstTenCharactersAndTheFirstOfDuplicat
     const char* title;
     const char* episode;
     int code;
-  } misses[] = {{"The Magnif", "B", err::kNoRecord}, {"The Magni", "A", err::kNoRecord}, {"", "", err::kNoRecord}};
+  } misses[] = {{"The Magnif", "B", err::kNoRecord},
+                {"The Magni", "A", err::kNoRecord},
+                {"", "", err::kNoRecord}};
   for (const auto& m : misses) {
     f.b.clear();
     f.b.put(film::kTitleHead, 10, m.title);
@@ -145,10 +150,10 @@ TEST_F(Sequences, SetAtValueReadsAtOrAfterForwardAndAtOrBeforeBackward) {
     bool forward;
     const char* expect;  // nullptr: 33
   } cases[] = {
-      {"bravo", true, "Bravo/#2"},    {"bravo", false, "Bravo/#3"},  // every duplicate is at the value
-      {"b", true, "Bravo/#2"},        {"b", false, "Alpha/#1"},     {"Bz", true, "Charlie/#4"},
-      {"Bz", false, "Bravo/#3"},      {"", true, "Alpha/#1"},       {"", false, nullptr},
-      {"Zulu", true, nullptr},        {"Zulu", false, "Delta/#5"},
+      {"bravo", true, "Bravo/#2"}, {"bravo", false, "Bravo/#3"},  // every duplicate is at the value
+      {"b", true, "Bravo/#2"},     {"b", false, "Alpha/#1"},     {"Bz", true, "Charlie/#4"},
+      {"Bz", false, "Bravo/#3"},   {"", true, "Alpha/#1"},       {"", false, nullptr},
+      {"Zulu", true, nullptr},     {"Zulu", false, "Delta/#5"},
   };
   for (const auto& c : cases) {
     f.b.clear();
@@ -168,7 +173,8 @@ TEST_F(Sequences, SetAtValueReadsAtOrAfterForwardAndAtOrBeforeBackward) {
 // and record number plus one (forward) or the first entry's minus one
 // (backward): no duplicate may be skipped or repeated.
 TEST_F(Sequences, SetAtValueAndRecordNumberPagesThroughDuplicates) {
-  for (const char* t : {"Same", "Other", "Same", "Same", "Zed"}) add({.title = t});  // Same: 1, 3, 4
+  for (const char* t : {"Same", "Other", "Same", "Same", "Zed"})
+    add({.title = t});  // Same: 1, 3, 4
   auto at = [&](std::int64_t n, bool fwd) {
     f.b.clear();
     f.b.put(film::kTitleHead, 10, "SAME");
@@ -195,9 +201,11 @@ TEST_F(Sequences, SetAtValueAndRecordNumberPagesThroughDuplicates) {
       ++n;
     }
     if (n < 2) break;
-    ASSERT_TRUE(f.file.set_at(film::KTITLE, f.file.pointer() + 1).good());  // buffer holds the last read
+    ASSERT_TRUE(
+        f.file.set_at(film::KTITLE, f.file.pointer() + 1).good());  // buffer holds the last read
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"Other/#2", "Same/#1", "Same/#3", "Same/#4", "Zed/#5"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"Other/#2", "Same/#1", "Same/#3", "Same/#4", "Zed/#5"}));
 }
 
 TEST(SequencesUniqueKey, SetAtValueAndRecordNumberOnAUniqueKeyHonoursTheNumber) {
@@ -238,7 +246,7 @@ TEST_F(Sequences, DirectionCanTurnAndSkipMovesWithoutReading) {
     std::int64_t skip;
     bool forward;
     const char* expect;  // nullptr: 33
-  } cases[] = {{0, true, "A"}, {2, true, "C"}, {4, true, "E"}, {5, true, nullptr},
+  } cases[] = {{0, true, "A"},     {2, true, "C"},   {4, true, "E"},   {5, true, nullptr},
                {9, true, nullptr}, {-1, false, "D"}, {-4, false, "A"}, {-5, false, nullptr}};
   for (const auto& c : cases) {
     f.b.clear();
@@ -310,8 +318,8 @@ TEST_F(Sequences, BlankExcludingKeysLeaveOutRecordsWhoseLeadingComponentIsBlank)
 }
 
 TEST_F(Sequences, KeysBuiltOnDemandHoldWhatTheLastBuildFound) {
-  add({.title = "One", .category = "DRAMA"});  // 1
-  add({.title = "Two", .category = "COMEDY"});  // 2
+  add({.title = "One", .category = "DRAMA"});    // 1
+  add({.title = "Two", .category = "COMEDY"});   // 2
   EXPECT_TRUE(forward(film::CAT_MAIN).empty());  // never built
   ASSERT_TRUE(f.file.build(film::CAT_MAIN).good());
   EXPECT_EQ(forward(film::CAT_MAIN), (std::vector<std::string>{"Two/#2", "One/#1"}));
@@ -349,7 +357,7 @@ TEST_F(Sequences, GetByNumberPointerAndRecordsCount) {
     std::int64_t no;
     const char* title;  // nullptr: 33
     const char* memo;
-  } cases[] = {{1, "First", "m1"}, {2, nullptr, ""}, {3, "Third", "m3"}, {4, "Fourth", ""},
+  } cases[] = {{1, "First", "m1"}, {2, nullptr, ""},  {3, "Third", "m3"}, {4, "Fourth", ""},
                {0, nullptr, ""},   {99, nullptr, ""}, {-1, nullptr, ""}};
   for (const auto& c : cases) {
     Status s = f.file.get_no(c.no);
@@ -373,13 +381,74 @@ TEST_F(Sequences, BadKeysAndClosedFilesGiveATextNotACrash) {
   EXPECT_EQ(f.file.get(kOrder).code, err::kOther);
   EXPECT_EQ(f.file.build(9).code, err::kOther);
   ASSERT_TRUE(f.file.close().good());
-  for (Status s : {f.file.set(0), f.file.next(), f.file.previous(), f.file.get_no(1), f.file.add(), f.file.put(),
-                   f.file.del(), f.file.skip(1), f.file.close()}) {
+  for (Status s : {f.file.set(0), f.file.next(), f.file.previous(), f.file.get_no(1), f.file.add(),
+                   f.file.put(), f.file.del(), f.file.skip(1), f.file.close()}) {
     EXPECT_EQ(s.code, err::kOther);
     EXPECT_FALSE(s.text.empty());
   }
   EXPECT_TRUE(f.file.eof());
   EXPECT_EQ(f.file.records(), 0);
+}
+
+TEST_F(Sequences, ReadsWithoutTheMemoLeaveItAsItWasAndRefuseToRewriteTheRecord) {
+  add({.title = "Alpha", .memo = "The memo of Alpha"});
+  add({.title = "Beta", .memo = "The memo of Beta"});
+  f.b.put_memo("left in the buffer");
+  f.file.read_memo(false);
+  ASSERT_TRUE(f.file.set(film::KTITLE).good());
+  ASSERT_TRUE(f.file.next().good());
+  EXPECT_EQ(f.title().substr(0, 5), "Alpha");
+  EXPECT_EQ(f.b.memo_text(), "left in the buffer");
+  // Rewriting it would store the memo of the buffer over the film's own.
+  const Status refused = f.file.put();
+  EXPECT_FALSE(refused.good());
+  EXPECT_EQ(refused.text, "the record was read without its memo");
+
+  f.file.read_memo(true);
+  ASSERT_TRUE(f.file.next().good());
+  EXPECT_EQ(f.b.memo_text(), "The memo of Beta");
+  EXPECT_TRUE(f.file.put().good()) << f.file.last().text;
+  ASSERT_TRUE(f.file.get_no(1).good());
+  EXPECT_EQ(f.b.memo_text(), "The memo of Alpha");
+}
+
+TEST_F(Sequences, TheReadCacheHoldsTheShareOfTheFileAskedForWithinItsBounds) {
+  ASSERT_TRUE(f.file.begin_batch().good());
+  for (int i = 0; i < 6000; ++i) {
+    char title[32];
+    std::snprintf(title, sizeof title, "Film %05d", (i * 37) % 6000);
+    add({.title = title, .memo = "A description long enough to take room in the file"});
+  }
+  ASSERT_TRUE(f.file.commit_batch().good()) << f.file.last().text;
+  const std::int64_t initial = f.file.read_cache_kib();
+  const auto file_kib =
+      static_cast<std::int64_t>(std::filesystem::file_size(dir.file("CINETRV.DAT")) / 1024);
+  ASSERT_GT(file_kib, 2 * initial) << "the file is too small to show the cache grow";
+
+  struct Case {
+    const char* what;
+    int key;
+    double fraction;
+    std::int64_t low, high;
+  };
+  const Case cases[] = {
+      {"the whole file through a key", film::KTITLE, 1.0, file_kib - 16, file_kib + 16},
+      {"more than the whole file is the whole file", film::KTITLE, 4.0, file_kib - 16,
+       file_kib + 16},
+      {"half of it", film::KTAPE, 0.5, file_kib / 2 - 16, file_kib / 2 + 16},
+      {"a share below the default keeps the default", film::KTITLE, 0.01, initial, initial},
+      {"record order reads each page once: the default", RecordFile::kRecordOrder, 1.0, initial,
+       initial},
+      {"no such key: the default", 17, 1.0, initial, initial},
+  };
+  for (const Case& c : cases) {
+    f.file.buffer(c.key, c.fraction);
+    const std::int64_t got = f.file.read_cache_kib();
+    EXPECT_GE(got, c.low) << c.what;
+    EXPECT_LE(got, c.high) << c.what;
+    f.file.release();
+    EXPECT_EQ(f.file.read_cache_kib(), initial) << c.what << ": release";
+  }
 }
 
 }  // namespace
