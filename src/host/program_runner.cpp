@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ bool ends_with_letters(std::string_view s, std::string_view tail) {
 }
 
 bool executable_file(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
@@ -84,7 +85,8 @@ std::optional<std::string> search(std::string_view name, std::string_view path,
   std::size_t start = 0;
   for (;;) {
     const auto colon = path.find(':', start);
-    std::string_view dir = path.substr(start, colon == std::string_view::npos ? path.npos : colon - start);
+    std::string_view dir =
+        path.substr(start, colon == std::string_view::npos ? path.npos : colon - start);
     if (auto p = find_in(dir, name)) return p;  // an empty entry is the current directory
     if (colon == std::string_view::npos) break;
     start = colon + 1;
@@ -97,7 +99,7 @@ std::optional<std::string> search(std::string_view name, std::string_view path,
 class IgnoreInterrupts {
  public:
   IgnoreInterrupts() {
-    struct sigaction ign{};
+    struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     ::sigaction(SIGINT, &ign, &old_int_);
@@ -111,7 +113,8 @@ class IgnoreInterrupts {
   IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
 
  private:
-  struct sigaction old_int_{}, old_quit_{};
+  struct sigaction old_int_ {
+  }, old_quit_{};
 };
 
 class SpawnAttributes {
@@ -140,20 +143,28 @@ class SpawnAttributes {
 }  // namespace
 
 Command split_command(std::string_view line) {
-  const auto first = line.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  line.remove_prefix(first);
-  const auto blank = line.find(' ');
-  Command c{std::string(line.substr(0, blank)), std::nullopt};
-  if (blank != std::string_view::npos) {
-    std::string_view rest = line.substr(blank);
-    const auto a = rest.find_first_not_of(' ');
-    if (a != std::string_view::npos) {
-      rest.remove_prefix(a);
-      while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-      c.argument = std::string(rest);
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false, quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;  // "" is an empty word of its own
+    } else if (c == ' ' && !quoted) {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+    } else {
+      word.push_back(c);
+      in_word = true;
     }
   }
+  if (in_word) words.push_back(std::move(word));
+  Command c;
+  if (words.empty()) return c;
+  c.program = std::move(words.front());
+  c.arguments.assign(std::make_move_iterator(words.begin() + 1),
+                     std::make_move_iterator(words.end()));
   return c;
 }
 
@@ -163,7 +174,8 @@ std::optional<std::string> find_program(std::string_view name, std::string_view 
   if (auto p = search(name, path, self_dir)) return p;
   // A DOS program name may carry its extension: "PAGE.EXE" finds `page`.
   for (std::string_view ext : {".EXE", ".COM"}) {
-    if (ends_with_letters(name, ext)) return search(name.substr(0, name.size() - ext.size()), path, self_dir);
+    if (ends_with_letters(name, ext))
+      return search(name.substr(0, name.size() - ext.size()), path, self_dir);
   }
   return std::nullopt;
 }
@@ -184,7 +196,7 @@ RunResult SystemProgramRunner::run(const Command& command) {
   if (!program) return RunResult{false, 0, command.program + ": program not found"};
 
   std::vector<std::string> args{command.program};
-  if (command.argument) args.push_back(*command.argument);
+  args.insert(args.end(), command.arguments.begin(), command.arguments.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -192,7 +204,8 @@ RunResult SystemProgramRunner::run(const Command& command) {
   IgnoreInterrupts ignore;
   SpawnAttributes attributes;
   pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, program->c_str(), nullptr, attributes.get(), argv.data(), environ);
+  const int rc =
+      ::posix_spawnp(&pid, program->c_str(), nullptr, attributes.get(), argv.data(), environ);
   if (rc != 0) return RunResult{false, 0, *program + ": " + std::strerror(rc)};
 
   int status = 0;

@@ -1,8 +1,8 @@
 // Running another program: the host service behind RUNDOSPROG.
 //
-// A Command is a program name and at most one argument; the argument is
-// passed to the program as one argument, exactly as given (names such as
-// "#CON#.$$$" arrive intact; no shell sees them).
+// A Command is a program name and its arguments, each passed to the
+// program as one argument exactly as given (names such as "#CON#.$$$"
+// arrive intact; no shell sees them).
 //
 // SystemProgramRunner starts the program with posix_spawn and waits for
 // it, with SIGINT and SIGQUIT ignored in this process meanwhile and set
@@ -26,14 +26,16 @@
 namespace cinetrove::host {
 
 struct Command {
-  std::string program;                  // as named ("PAGE", "less", "/usr/bin/less")
-  std::optional<std::string> argument;  // the one argument, if any
+  std::string program;                 // as named ("PAGE", "less", "/usr/bin/less")
+  std::vector<std::string> arguments;  // each one argument
   bool operator==(const Command&) const = default;
 };
 
-// Splits a command line at its first blank (leading blanks and the blanks
-// around the split are dropped; trailing blanks of the argument too):
-// "PAGE #CON#.$$$" -> {"PAGE", "#CON#.$$$"}; "PAGE" -> {"PAGE", none}.
+// Splits a command line into words at blanks, the first the program:
+// "less -S #CON#.$$$" -> {"less", {"-S", "#CON#.$$$"}}. Double quotes group
+// blanks into a word and are themselves dropped ("\"my viewer\" -x" ->
+// {"my viewer", {"-x"}}); a quote left open runs to the end of the line.
+// Runs of blanks separate like one; a blank line gives an empty program.
 Command split_command(std::string_view line);
 
 struct RunResult {

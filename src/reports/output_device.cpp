@@ -8,6 +8,7 @@
 #include "host/keys.h"
 #include "host/screen.h"
 #include "host/text.h"
+#include "reports/report_name.h"
 #include "system/runtime.h"
 #include "system/sarnohelp.h"
 
@@ -28,8 +29,8 @@ constexpr int kRow = 9, kCol = 17, kRows = 7, kCols = 49;
 
 // Fields in screen order.
 constexpr int kOpening = 1, kDevice = 2, kPort = 3, kFileName = 4, kStart = 5;
-constexpr std::array<std::string_view, 6> kHelpLabel = {"", "Blank%", "Device", "LineTwo",
-                                                        "FileName", "PressKey"};
+constexpr std::array<std::string_view, 6> kHelpLabel = {"",        "Blank%",   "Device",
+                                                        "LineTwo", "FileName", "PressKey"};
 
 constexpr std::string_view kStartText = "Press <Enter> to begin";
 constexpr std::array<std::string_view, 4> kPorts = {"LPT1", "LPT2", "LPT3", "LPT4"};
@@ -48,14 +49,6 @@ std::string centred(std::string_view text, std::size_t width) {
   std::string out(width, ' ');
   out.replace((width - text.size()) / 2, text.size(), text);
   return out;
-}
-
-// A name ending in ".DAT" (trailing blanks removed, any letter case) would
-// overwrite one of the catalogue's own files.
-bool names_data_file(std::string_view name) {
-  if (name.size() < 4) return false;
-  const std::string tail = host::text::upper(name.substr(name.size() - 4));
-  return tail == ".DAT";
 }
 
 // The destination the last report went to, as the device choice it came
@@ -85,6 +78,11 @@ class DeviceDialog {
 
  private:
   void open_window();
+  std::string_view heading() const {
+    return redirect_ ? "Redirect Report to Printer or File?" : "Select Output Device with Arrows";
+  }
+  // The window's second line: its heading, or why a name was refused.
+  void say(std::string_view text) { s_.put(kRow + 1, kCol + 2, centred(text, 44), kWindow); }
   void show_ports(bool shown);
   void take_screen_text(int from);
   int process(int from, int last, int key, bool& finished, bool& started);
@@ -108,9 +106,7 @@ void DeviceDialog::open_window() {
   s.fill(kRow, kCol, 6, 48, ' ', kWindow);
   s.box(kRow, kCol, 6, 48, kWindow, true);
   at(1, 3, " Please choose a destination for the report ", kTitle);
-  at(2, 3,
-     centred(redirect_ ? "Redirect Report to Printer or File?" : "Select Output Device with Arrows", 44),
-     kWindow);
+  at(2, 3, centred(heading(), 44), kWindow);
   s.fill(kRow + 2, kCol + 24, 2, 23, ' ', kChoices);
   at(3, 5, "Destination:", kLabel);
   at(4, 7, "Name", kLabel);
@@ -122,17 +118,16 @@ void DeviceDialog::open_window() {
   s.paint(kRow + 6, kCol + 1, 1, 47, kShadow);
 
   s.add_field({.kind = host::FieldKind::Null, .row = 2, .col = 2});
-  s.add_field({.kind = host::FieldKind::Choice,
-               .row = 3,
-               .col = 17,
-               .width = 7,
-               .var = device_,
-               .attr = kField,
-               .select_attr = kMark,
-               .items = {{"Printer", 3, 26},
-                         {redirect_ ? "      " : "Screen", 3, 34},
-                         {"Disk", 3, 41}},
-               .item_attr = kChoices});
+  s.add_field(
+      {.kind = host::FieldKind::Choice,
+       .row = 3,
+       .col = 17,
+       .width = 7,
+       .var = device_,
+       .attr = kField,
+       .select_attr = kMark,
+       .items = {{"Printer", 3, 26}, {redirect_ ? "      " : "Screen", 3, 34}, {"Disk", 3, 41}},
+       .item_attr = kChoices});
   std::vector<host::ItemDef> ports;
   for (int i = 0; i < 4; ++i) ports.push_back({"    ", 4, kPortCols[i]});
   s.add_field({.kind = host::FieldKind::Choice,
@@ -225,11 +220,18 @@ int DeviceDialog::process(int from, int last, int key, bool& finished, bool& sta
         f = next = kStart;
         break;
       case kFileName: {
-        const std::string_view name = trimmed(file_);
-        if (names_data_file(name)) {
+        // Blanks around the name are dropped here, once, so that every
+        // use of it (the title report, the body, a redirection) names the
+        // same file.
+        const std::string name(host::text::trim(trimmed(file_)));
+        store(file_, name);
+        s_.display(kFileName);
+        if (const auto why = report_name_refusal(rt_.store.directory(), name, rt_.help_file)) {
           s_.beep();
+          say("Not allowed: " + *why);
           return kFileName;
         }
+        say(heading());
         MEM.DEVICE = name;
         f = next = kStart;
         break;

@@ -7,8 +7,10 @@
 //
 // On return MEM.REQUEST is 0 and MEM.DEVICE holds the destination when the
 // user started the report: "CON" (screen), "LPT1" to "LPT4", or the file
-// name exactly as typed (at most 28 characters; a name ending in ".DAT",
-// any letter case, is refused with a beep). On cancel (F7, or Esc back to
+// name as typed with the blanks around it removed (at most 28 characters).
+// A name of one of the catalogue's own files, or of something that is not
+// a file (reports/report_name.h), is refused with a beep and the reason on
+// the window's second line; the cursor stays in the name. On cancel (F7, or Esc back to
 // the first field) MEM.REQUEST is left as it was (MEM.DEVICE may hold a
 // value set on the way). The caller sets MEM.REQUEST to 2 before the call.
 // GetDevc sets MEM.PROCNAME/PROCKIND ("GetDevc", "SarnoForm") for the help

@@ -13,6 +13,7 @@
 #include "host/program_runner.h"
 #include "host/records/disk_files.h"
 #include "host/settings.h"
+#include "host/text.h"
 #include "reports/output_device.h"
 #include "reports/report_destination.h"
 #include "reports/report_progress.h"
@@ -189,8 +190,12 @@ ReportRun::Produced ReportRun::view_and_redirect() {
   const std::string dir = rt_.store.directory();
   const std::string temp_path = host::output_path(dir, temp_);
 
-  const std::string page_program(rt_.files.CFG.SESTFILEPATH.trimmed());
-  const bool shown = system::RUNDOSPROG(rt_, page_program + " " + temp_);
+  // The setting is the program and its own options; the report file is
+  // one more argument, whatever its name holds.
+  const std::string page_program(host::text::trim(rt_.files.CFG.SESTFILEPATH.trimmed()));
+  host::Command command = host::split_command(page_program);
+  command.arguments.push_back(temp_);
+  const bool shown = system::RUNDOSPROG(rt_, command);
   frame();
   check_films();
   if (!shown) system::MESSAGE(rt_, "Cannot start the page program " + page_program);

@@ -14,7 +14,7 @@ namespace {
 
 using host::attr;
 
-constexpr std::uint8_t kBand = attr(15, 2);                // bright white on green
+constexpr std::uint8_t kBand = attr(15, 2);                      // bright white on green
 constexpr std::uint8_t kSwitching = attr(14, 2) | host::kBlink;  // blinking yellow on green
 constexpr int kBandRow = 22;
 
@@ -65,6 +65,10 @@ void CFM_REOPEN(Runtime& rt) {
 }
 
 bool RUNDOSPROG(Runtime& rt, std::string_view command, std::string_view mode) {
+  return RUNDOSPROG(rt, host::split_command(command), mode);
+}
+
+bool RUNDOSPROG(Runtime& rt, const host::Command& command, std::string_view mode) {
   rt.MEM.PROCKIND = "RunProc";
   // "SWAP", or "KEEP" when omitted: with no memory to share out there is
   // nothing to swap, and both modes run the program the same way.
@@ -81,7 +85,7 @@ bool RUNDOSPROG(Runtime& rt, std::string_view command, std::string_view mode) {
   host::RunResult result;
   s.terminal().suspend();
   try {
-    result = runner.run(host::split_command(command));
+    result = runner.run(command);
   } catch (...) {
     s.terminal().resume();
     throw;

@@ -3,18 +3,22 @@
 // switching screen, hands the terminal to the program, takes it back, then
 // reopens the files and re-reads the remembered records (CFM_REOPEN).
 //
-// The command is a program and at most one argument, split at the first
-// blank: "PAGE #CON#.$$$" runs the program found for "PAGE" with the one
-// argument "#CON#.$$$". No shell is involved. Program names are found as
+// The command is a program and its arguments, split into words at blanks
+// (double quotes group a word with blanks; see host::split_command), or a
+// host::Command given whole: "less -S #CON#.$$$" runs the program found
+// for "less" with the arguments "-S" and "#CON#.$$$". No shell is
+// involved. Program names are found as
 // DOS finds them: letter case does not matter, on PATH and beside the
 // cinetrove executable (see host/program_runner.h).
 //
 // A program that cannot be started shows nothing here; the data files are
 // reopened and work goes on. The result tells the caller whether the
-// program ran, so that it may say so.
+// program ran, so that it says so.
 #pragma once
 
 #include <string_view>
+
+#include "host/program_runner.h"
 
 namespace cinetrove {
 
@@ -35,6 +39,7 @@ void CFM_REOPEN(Runtime& rt);
 // exit status), false when it could not be started (not found, not
 // executable).
 bool RUNDOSPROG(Runtime& rt, std::string_view command, std::string_view mode = "");
+bool RUNDOSPROG(Runtime& rt, const host::Command& command, std::string_view mode = "");
 
 }  // namespace system
 }  // namespace cinetrove

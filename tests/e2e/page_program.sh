@@ -93,10 +93,10 @@ wait_for "24 lines on after PgDn" status_has "Line 25 of"
 status_has "Page 1 of 4" || fail "PgDn left the first report page"
 keys Space
 wait_for "24 lines more after Space" status_has "Line 49 of"
-# The 66th line of the file is the first page's footer (row 18 now); the
+# The first page's footer (row 19 now: the title line comes first); the
 # heading of the report's second page follows at once.
-at 18 40 "  1" || fail "page 1's footer is not line 66"
-at 19 6 "╔" || fail "the second heading does not follow the footer"
+at 19 40 "  1" || fail "page 1's footer is not on row 19"
+at 20 6 "╔" || fail "the second heading does not follow the footer"
 keys PageDown
 wait_for "the second report page after PgDn" status_has "Page 2 of 4"
 status_has "Line 73 of" || fail "PgDn does not move by the 24 lines on view"
@@ -104,7 +104,7 @@ keys Down
 wait_for "one line down" status_has "Line 74 of"
 keys PageUp
 wait_for "24 lines back after PgUp" status_has "Line 50 of"
-at 17 40 "  1" || fail "PgUp does not show page 1's footer again"
+at 18 40 "  1" || fail "PgUp does not show page 1's footer again"
 keys PageUp PageUp PageUp
 wait_for "the top after PgUp" status_has "Line 1 of"
 keys End

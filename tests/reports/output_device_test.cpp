@@ -54,8 +54,12 @@ TEST_F(OutputDeviceTest, DestinationsAsChosen) {
   const std::vector<Case> cases = {
       {"Screen, then Enter to begin", {key::Right, key::Enter, key::Enter}, "CON"},
       {"Printer, Enter on the first port", {key::Enter, key::Enter, key::Enter}, "LPT1"},
-      {"Printer, the third port", {key::Enter, key::Right, key::Right, key::Enter, key::Enter}, "LPT3"},
-      {"Printer, Left wraps to the fourth port", {key::Enter, key::Left, key::Enter, key::Enter}, "LPT4"},
+      {"Printer, the third port",
+       {key::Enter, key::Right, key::Right, key::Enter, key::Enter},
+       "LPT3"},
+      {"Printer, Left wraps to the fourth port",
+       {key::Enter, key::Left, key::Enter, key::Enter},
+       "LPT4"},
       {"Tab chooses like Enter", {key::Tab, key::Right, key::Tab, key::Enter}, "LPT2"},
       {"Printer, then F2 on the port field", {key::Enter, key::Right, key::F2}, "LPT2"},
   };
@@ -103,7 +107,7 @@ TEST_F(OutputDeviceTest, FileNamesEndingInDatAreRefused) {
     bool refused;
   };
   const std::vector<Case> cases = {
-      {"report.dat", true}, {"X.Dat", true},   {"a.DAT", true},    {"report.da", false},
+      {"report.dat", true}, {"X.Dat", true},       {"a.DAT", true},     {"report.da", false},
       {"DAT", false},       {"report.txt", false}, {".dat.txt", false}, {"Mixed Case.Txt", false},
   };
   for (const Case& c : cases) {
@@ -122,6 +126,8 @@ TEST_F(OutputDeviceTest, FileNamesEndingInDatAreRefused) {
       EXPECT_EQ(device(), "");
       EXPECT_EQ(MEM().REQUEST, 2);
       EXPECT_EQ(screen.current(), 4);
+      EXPECT_NE(row_text(10).find("Not allowed: a file of the catalogue"), std::string::npos)
+          << dump();
       // A name that is not refused goes on from the same field.
       fresh();
       press({key::Right, key::Right, key::Enter});
@@ -191,7 +197,8 @@ TEST_F(OutputDeviceTest, CancellingLeavesTheRequestAsItWas) {
       {"F7 on the device field", {key::F7}},
       {"Esc on the device field", {key::Esc}},
       {"Esc walks back from the port field", {key::Enter, key::Esc, key::Esc}},
-      {"Esc walks back from the start field", {key::Right, key::Enter, key::Esc, key::Esc, key::Esc, key::Esc}},
+      {"Esc walks back from the start field",
+       {key::Right, key::Enter, key::Esc, key::Esc, key::Esc, key::Esc}},
       {"F7 on the file name", {key::Right, key::Right, key::Enter, 'a', key::F7}},
   };
   for (const Case& c : cases) {
@@ -287,9 +294,12 @@ TEST_F(OutputDeviceTest, StartsOnTheChoiceOfTheLastReport) {
   // the last destination came from. The redirect dialog, which follows a
   // report on the screen, starts on Printer.
   const std::vector<Case> cases = {
-      {"", reports::kChooseDevice, "Printer"},      {"LPT3", reports::kChooseDevice, "Printer"},
-      {"CON", reports::kChooseDevice, "Screen"},    {"#CON#.$$$", reports::kChooseDevice, "Screen"},
-      {"films.txt", reports::kChooseDevice, "Disk"}, {"#CON#.$$$", reports::kRedirect, "Printer"},
+      {"", reports::kChooseDevice, "Printer"},
+      {"LPT3", reports::kChooseDevice, "Printer"},
+      {"CON", reports::kChooseDevice, "Screen"},
+      {"#CON#.$$$", reports::kChooseDevice, "Screen"},
+      {"films.txt", reports::kChooseDevice, "Disk"},
+      {"#CON#.$$$", reports::kRedirect, "Printer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_device);

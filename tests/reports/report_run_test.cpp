@@ -170,7 +170,7 @@ TEST_F(ReportRunTest, AScreenReportIsShownThroughThePageProgramThenSaved) {
   page_program_reads_the_screen_file();
   set_up("2").to_screen().later().to_file("saved.txt");
   run_all([&] { reports::TTL_LST(*rt); });
-  ASSERT_EQ(programs.commands(), (std::vector<Command>{{"PAGE", "#CON#.$$$"}}));
+  ASSERT_EQ(programs.commands(), (std::vector<Command>{{"PAGE", {"#CON#.$$$"}}}));
   const std::string report = title_list_of(kThree, "Title, Episode");
   EXPECT_BYTES(shown, report);
   EXPECT_BYTES(file("saved.txt"), report);
@@ -178,6 +178,38 @@ TEST_F(ReportRunTest, AScreenReportIsShownThroughThePageProgramThenSaved) {
   EXPECT_EQ(std::string(MEM().DEVICE.trimmed()), "#CON#.$$$");
   // The page program ran while the film file was open: it stays open.
   EXPECT_TRUE(rt->files.films().is_open());
+}
+
+TEST_F(ReportRunTest, ThePageProgramSettingIsSplitIntoWordsAndTheFileIsOneMore) {
+  struct Case {
+    const char* setting;
+    Command want;
+  };
+  const Case cases[] = {
+      {"less -S", {"less", {"-S", "#CON#.$$$"}}},
+      {"  less   -S  -R ", {"less", {"-S", "-R", "#CON#.$$$"}}},
+      {"\"/opt/my viewer/view\" --wide", {"/opt/my viewer/view", {"--wide", "#CON#.$$$"}}},
+  };
+  add_films(kThree);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    rt->files.CFG.SESTFILEPATH = c.setting;
+    const std::size_t before = programs.commands().size();
+    set_up("2").to_screen().later().cancel_destination();
+    run_all([&] { reports::TTL_LST(*rt); });
+    ASSERT_EQ(programs.commands().size(), before + 1);
+    EXPECT_EQ(programs.commands().back(), c.want);
+  }
+}
+
+TEST_F(ReportRunTest, BlanksAroundADiskFileNameAreDroppedForTheWholeReport) {
+  add_films(kThree);
+  set_up("2").to_file("  lead.txt  ");
+  run_all([&] { reports::TTL_LST(*rt); });
+  // The title line and the body went to the one file.
+  EXPECT_EQ(files_in_dir(), std::vector<std::string>{"lead.txt"});
+  EXPECT_BYTES(file("lead.txt"), title_list_of(kThree, "Title, Episode"));
+  EXPECT_EQ(std::string(MEM().DEVICE.trimmed()), "lead.txt");
 }
 
 TEST_F(ReportRunTest, CancellingTheRedirectDeletesTheScreenFile) {

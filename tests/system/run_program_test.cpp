@@ -1,6 +1,6 @@
-// Running another program: the command split into program and one
-// argument, programs found whatever the letter case of their names, the
-// real runner on tiny child programs (the argument intact, SIGINT and
+// Running another program: the command split into the program and its
+// arguments, programs found whatever the letter case of their names, the
+// real runner on tiny child programs (each argument intact, SIGINT and
 // SIGQUIT ignored here and at their defaults in the child, exit codes, a
 // missing program), and RUNDOSPROG: the switching screen, the terminal
 // handed over and the screen given back exactly, and the open files with
@@ -43,21 +43,27 @@ std::string read_all(const fs::path& path) {
   return s.str();
 }
 
-TEST(SplitCommand, ProgramAndOneArgumentAtTheFirstBlank) {
+TEST(SplitCommand, WordsAtBlanksWithDoubleQuotesGrouping) {
   struct Case {
     const char* line;
     Command want;
   };
   const std::vector<Case> cases = {
-      {"PAGE #CON#.$$$", {"PAGE", "#CON#.$$$"}},
-      {"PAGE", {"PAGE", std::nullopt}},
-      {"PAGE   ", {"PAGE", std::nullopt}},
-      {"  less   report.txt  ", {"less", "report.txt"}},
-      {"viewer a b", {"viewer", "a b"}},  // the rest is one argument
-      {"/usr/bin/less x", {"/usr/bin/less", "x"}},
-      {"", {"", std::nullopt}},
+      {"PAGE #CON#.$$$", {"PAGE", {"#CON#.$$$"}}},
+      {"PAGE", {"PAGE", {}}},
+      {"PAGE   ", {"PAGE", {}}},
+      {"  less   -S  report.txt  ", {"less", {"-S", "report.txt"}}},
+      {"less -S -R", {"less", {"-S", "-R"}}},
+      {"\"my viewer\" -x", {"my viewer", {"-x"}}},
+      {"view --title=\"two words\" f", {"view", {"--title=two words", "f"}}},
+      {"view \"\" f", {"view", {"", "f"}}},  // an empty word of its own
+      {"view \"open to the end", {"view", {"open to the end"}}},
+      {"/usr/bin/less x", {"/usr/bin/less", {"x"}}},
+      {"", {"", {}}},
+      {"   ", {"", {}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(host::split_command(c.line), c.want) << "\"" << c.line << "\"";
+  for (const Case& c : cases)
+    EXPECT_EQ(host::split_command(c.line), c.want) << "\"" << c.line << "\"";
 }
 
 class FindProgramTest : public ::testing::Test {
@@ -97,7 +103,8 @@ TEST_F(FindProgramTest, NamesAreFoundWhateverTheirLetterCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto got = host::find_program(c.name, path(), c.with_self ? (root / "self").string() : "");
+    const auto got =
+        host::find_program(c.name, path(), c.with_self ? (root / "self").string() : "");
     if (c.want) {
       ASSERT_TRUE(got.has_value());
       EXPECT_TRUE(fs::equivalent(*got, *c.want)) << *got;
@@ -117,31 +124,32 @@ class SystemRunnerTest : public ::testing::Test {
  protected:
   SystemRunnerTest() : dir(fresh_temp_dir("run")) {}
   ~SystemRunnerTest() override { fs::remove_all(dir); }
-  host::RunResult run(const std::string& body, std::optional<std::string> argument) {
+  host::RunResult run(const std::string& body, std::vector<std::string> arguments = {}) {
     write_program(dir / "child", body);
     host::SystemProgramRunner runner;
-    return runner.run({(dir / "CHILD").string(), std::move(argument)});
+    return runner.run({(dir / "CHILD").string(), std::move(arguments)});
   }
   fs::path out() const { return dir / "out"; }
   fs::path dir;
 };
 
-TEST_F(SystemRunnerTest, TheArgumentReachesTheChildIntact) {
+TEST_F(SystemRunnerTest, EachArgumentReachesTheChildIntact) {
   const std::string body = "printf '%s\\n' \"$#\" \"$@\" > '" + out().string() + "'";
   struct Case {
-    std::optional<std::string> argument;
+    std::vector<std::string> arguments;
     std::string want;
   };
   const std::vector<Case> cases = {
-      {"#CON#.$$$", "1\n#CON#.$$$\n"},
-      {"two words", "1\ntwo words\n"},
-      {"*.txt", "1\n*.txt\n"},
-      {"$HOME;ls", "1\n$HOME;ls\n"},
-      {std::nullopt, "0\n"},
+      {{"#CON#.$$$"}, "1\n#CON#.$$$\n"},
+      {{"two words"}, "1\ntwo words\n"},
+      {{"*.txt"}, "1\n*.txt\n"},
+      {{"$HOME;ls"}, "1\n$HOME;ls\n"},
+      {{"-S", "#CON#.$$$"}, "2\n-S\n#CON#.$$$\n"},
+      {{}, "0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
-    const host::RunResult r = run(body, c.argument);
+    const host::RunResult r = run(body, c.arguments);
     EXPECT_TRUE(r.started) << r.error;
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(read_all(out()), c.want);
@@ -149,14 +157,14 @@ TEST_F(SystemRunnerTest, TheArgumentReachesTheChildIntact) {
 }
 
 TEST_F(SystemRunnerTest, ExitCodesComeBack) {
-  EXPECT_EQ(run("exit 3", std::nullopt).exit_code, 3);
-  EXPECT_EQ(run("exit 0", std::nullopt).exit_code, 0);
-  EXPECT_EQ(run("kill -TERM $$", std::nullopt).exit_code, 128 + SIGTERM);
+  EXPECT_EQ(run("exit 3").exit_code, 3);
+  EXPECT_EQ(run("exit 0").exit_code, 0);
+  EXPECT_EQ(run("kill -TERM $$").exit_code, 128 + SIGTERM);
 }
 
 TEST_F(SystemRunnerTest, InterruptsAreIgnoredHereAndDefaultInTheChild) {
-  struct sigaction before{};
-  struct sigaction ign{};
+  struct sigaction before {};
+  struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
   sigemptyset(&ign.sa_mask);
   // Even when this process ignored SIGINT already, the child starts with
@@ -166,7 +174,7 @@ TEST_F(SystemRunnerTest, InterruptsAreIgnoredHereAndDefaultInTheChild) {
   // ignored while the child runs, so this test goes on.
   const std::string body = "grep SigIgn /proc/$$/status > '" + out().string() +
                            "'; kill -INT $PPID; kill -QUIT $PPID; exit 0";
-  const host::RunResult r = run(body, std::nullopt);
+  const host::RunResult r = run(body);
   EXPECT_TRUE(r.started);
   const std::string status = read_all(out());
   ASSERT_TRUE(status.starts_with("SigIgn:")) << status;
@@ -174,25 +182,25 @@ TEST_F(SystemRunnerTest, InterruptsAreIgnoredHereAndDefaultInTheChild) {
   EXPECT_EQ(ignored & ((1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1))), 0u) << status;
 
   // Afterwards the dispositions are as they were before the run.
-  struct sigaction now{};
+  struct sigaction now {};
   ::sigaction(SIGINT, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_IGN);
   ::sigaction(SIGINT, &before, nullptr);
   ::sigaction(SIGINT, nullptr, &now);
   EXPECT_EQ(now.sa_handler, before.sa_handler);
-  struct sigaction quit{};
+  struct sigaction quit {};
   ::sigaction(SIGQUIT, nullptr, &quit);
   EXPECT_NE(quit.sa_handler, SIG_IGN);
 }
 
 TEST_F(SystemRunnerTest, AMissingProgramDoesNotStart) {
   host::SystemProgramRunner runner;
-  const host::RunResult r = runner.run({(dir / "no-such-program").string(), "x"});
+  const host::RunResult r = runner.run({(dir / "no-such-program").string(), {"x"}});
   EXPECT_FALSE(r.started);
   EXPECT_FALSE(r.error.empty());
   // A file that is not executable does not start either.
   write_program(dir / "plain", "", false);
-  EXPECT_FALSE(runner.run({(dir / "plain").string(), std::nullopt}).started);
+  EXPECT_FALSE(runner.run({(dir / "plain").string(), {}}).started);
 }
 
 // ---- RUNDOSPROG ------------------------------------------------------------
@@ -204,7 +212,8 @@ class RunProgramTest : public RuntimeFixture {
   RunProgramTest() {
     rebuild_runtime(Services{doubles.printer, runner, doubles.free_memory, doubles.settings});
     system::C_FILMGR(*rt, 0, 0);
-    for (int r = 1; r <= host::kRows; ++r) screen.put(r, 1, std::string(80, static_cast<char>('a' + r)), kUnder);
+    for (int r = 1; r <= host::kRows; ++r)
+      screen.put(r, 1, std::string(80, static_cast<char>('a' + r)), kUnder);
     screen.put(5, 10, "a report is shown", attr(14, 4));
     screen.set_cursor(7, 12);
     screen.refresh();
@@ -237,7 +246,7 @@ class RunProgramTest : public RuntimeFixture {
 TEST_F(RunProgramTest, TheCommandGoesToTheRunnerAsProgramAndArgument) {
   EXPECT_TRUE(system::RUNDOSPROG(*rt, "PAGE #CON#.$$$"));
   EXPECT_TRUE(system::RUNDOSPROG(*rt, "less report.txt", "SWAP"));
-  const std::vector<Command> want = {{"PAGE", "#CON#.$$$"}, {"less", "report.txt"}};
+  const std::vector<Command> want = {{"PAGE", {"#CON#.$$$"}}, {"less", {"report.txt"}}};
   EXPECT_EQ(runner.commands(), want);
 }
 
