@@ -38,6 +38,7 @@
 
 #include "data/layouts.h"
 #include "host/clock.h"
+#include "host/free_memory.h"
 #include "host/keys.h"
 #include "host/ncurses_terminal.h"
 #include "host/printer.h"
@@ -45,6 +46,7 @@
 #include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/scripted_terminal.h"
+#include "host/settings.h"
 #include "host/terminal.h"
 #include "reports/description_list.h"
 #include "reports/report_setup.h"
@@ -70,6 +72,15 @@ double seconds_since(SteadyClock::time_point t0) {
   std::exit(1);
 }
 
+// The services the runs need: nothing is printed or started for real.
+struct Doubles {
+  host::CapturingPrinter printer;
+  host::RecordingProgramRunner programs;
+  host::FixedFreeMemory free_memory{std::uint64_t{1} << 40};
+  host::Settings settings;
+  Services services() { return Services{printer, programs, free_memory, settings}; }
+};
+
 // ---- the catalogue ----------------------------------------------------------
 
 void fill(const std::filesystem::path& dir, int films) {
@@ -77,7 +88,8 @@ void fill(const std::filesystem::path& dir, int films) {
   host::ScriptedTerminal term{&clock};
   host::RecordStore store(dir.string(), kOwner);
   host::Screen screen{term, clock};
-  Runtime rt{screen, store};
+  Doubles d;
+  Runtime rt{screen, store, d.services()};
   system::C_FILMGR(rt, 0, 0);
   auto& f = rt.files.films();
   auto& F = rt.files.FLM;
@@ -196,11 +208,8 @@ void run_report(const std::filesystem::path& dir, const std::function<void(Runti
     TypedAheadTerminal term(real, setup_keys());
     host::RecordStore store(dir.string(), kOwner);
     host::Screen screen{term, clock};
-    host::CapturingPrinter printer;
-    host::RecordingProgramRunner programs;
-    Runtime rt{screen, store};
-    rt.printer = &printer;
-    rt.programs = &programs;
+    Doubles d;
+    Runtime rt{screen, store, d.services()};
     system::C_FILMGR(rt, 0, 0);
     std::filesystem::remove(dir / "bench.txt");
     const auto t0 = SteadyClock::now();
@@ -228,7 +237,8 @@ void run_bare(const std::filesystem::path& dir, long long bytes, BareWay way, in
     host::ScriptedTerminal term{&clock};
     host::RecordStore store(dir.string(), kOwner);
     host::Screen screen{term, clock};
-    Runtime rt{screen, store};
+    Doubles d;
+    Runtime rt{screen, store, d.services()};
     system::C_FILMGR(rt, 0, 0);
     const auto t0 = SteadyClock::now();
     auto& f = rt.files.films();
