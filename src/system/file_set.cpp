@@ -7,6 +7,7 @@
 #include "host/screen.h"
 #include "host/stop_box.h"
 #include "host/text.h"
+#include "system/dialogs.h"
 #include "system/runtime.h"
 
 namespace cinetrove::system {
@@ -89,6 +90,8 @@ void CFM_CHECK(Runtime& rt, host::RecordFile& file, std::string_view file_name,
     create = entry->CREATE == 1;
   }
   host::Status st = file.open();
+  // An open that had to undo what a stray journal did says so, and goes on.
+  if (!file.notice().empty()) MESSAGE(rt, file.notice());
   switch (st.code) {
     case host::err::kNone:
       break;

@@ -30,9 +30,11 @@ class FilmTableReading : public FilmTableFixture {
     host::OwnerKey key(kTestOwner);
     sqlite3* db = nullptr;
     sqlite3_open(path().c_str(), &db);
-    sqlite3_exec(db, (key.key_pragma() + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, (key.key_pragma() + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr,
+                 nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'records'", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'records'", -1, &st,
+                       nullptr);
     const std::int64_t page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -45,8 +47,8 @@ class FilmTableReading : public FilmTableFixture {
       bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     bytes.at(static_cast<std::size_t>(page - 1) * 4096 + at) ^= 0x5a;
-    std::ofstream(path(), std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                     static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path(), std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   bool screen_shows(std::string_view text) const {
     for (int r = 1; r <= host::kRows; ++r) {
@@ -58,13 +60,26 @@ class FilmTableReading : public FilmTableFixture {
 
 // Code page 437: 0x82 e-acute, 0x90 E-acute, 0x9A U-umlaut.
 TEST_F(FilmTableReading, AccentedTitlesStandAmongTheirLettersAndTheLocatorReachesThem) {
-  add_films({{.title = "\x82lan vital"}, {.title = "Zorro"}, {.title = "\x9a" "ber"}, {.title = "\x90" "den"},
-             {.title = "Casablanca"}, {.title = "Ulysses"}});
+  add_films({{.title = "\x82lan vital"},
+             {.title = "Zorro"},
+             {.title = "\x9a"
+                       "ber"},
+             {.title = "\x90"
+                       "den"},
+             {.title = "Casablanca"},
+             {.title = "Ulysses"}});
   text("e");
   ASSERT_TRUE(run_table());
-  EXPECT_EQ(list_rows(kList), (std::vector<std::string>{"Casablanca", "\x90" "den", "\x82lan vital", "\x9a" "ber",
+  EXPECT_EQ(list_rows(kList), (std::vector<std::string>{"Casablanca",
+                                                        "\x90"
+                                                        "den",
+                                                        "\x82lan vital",
+                                                        "\x9a"
+                                                        "ber",
                                                         "Ulysses", "Zorro"}));
-  EXPECT_EQ(list_row(kList, bar_row(kList)), "\x90" "den");
+  EXPECT_EQ(list_row(kList, bar_row(kList)),
+            "\x90"
+            "den");
 }
 
 TEST_F(FilmTableReading, ADamagedRecordPageShowsTheStopBoxWithTheFileNameNotAnEmptyList) {

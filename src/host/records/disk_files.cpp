@@ -53,6 +53,57 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+bool dangling_link(const std::string& path, std::string& target) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
+  char buf[4096];
+  const ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+  target.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return true;
+}
+
+Status copy_file(const std::string& from, const std::string& to) {
+  const std::string to_name = to.substr(to.rfind('/') + 1);
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return {err::kOther, fitting("cannot read for " + to_name, errno_text(errno))};
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int e = errno;
+    ::close(in);
+    return {err::kOther, fitting("cannot make " + to_name, errno_text(e))};
+  }
+  char buf[65536];
+  int e = 0;
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      e = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        e = w < 0 ? errno : ENOSPC;
+        break;
+      }
+      done += w;
+    }
+    if (e) break;
+  }
+  if (!e && fsync(out) != 0) e = errno;
+  ::close(in);
+  if (::close(out) != 0 && !e) e = errno;
+  if (e) {
+    unlink(to.c_str());
+    return {err::kOther, fitting("cannot make " + to_name, errno_text(e))};
+  }
+  return Status::ok();
+}
+
 long long file_size(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return -1;

@@ -6,6 +6,13 @@
 // (the mark that the keys were found damaged, see record_file.cpp) and
 // "-new" (a replacement being built by create or build, with its own
 // journal). They are removed and renamed with the file.
+//
+// Two more names belong to the opening of a file that has a hot journal
+// (see record_file.cpp): "-before" holds the file as it was, and
+// "-before-journal" its journal, while the rollback is checked (both go
+// when it is sound), and "-stray" is where a journal that proved not to be
+// the file's own is put aside, for the user to look at or delete. They are
+// not companions: nothing moves or removes them with the file.
 #pragma once
 
 #include <string>
@@ -19,6 +26,8 @@ namespace cinetrove::host::disk {
 inline constexpr std::string_view kJournal = "-journal";
 inline constexpr std::string_view kKeysMark = "-keys";
 inline constexpr std::string_view kNew = "-new";
+inline constexpr std::string_view kBefore = "-before";
+inline constexpr std::string_view kStray = "-stray";
 
 // Every companion suffix, the journal first.
 std::vector<std::string> companion_suffixes();
@@ -28,6 +37,9 @@ std::vector<std::string> companion_suffixes();
 std::string find_any_case(const std::string& directory, std::string_view name);
 
 bool exists(const std::string& path);
+// True when path is a symbolic link that leads to nothing; `target` then
+// holds what it names.
+bool dangling_link(const std::string& path, std::string& target);
 // Size in bytes, -1 when the file is missing.
 long long file_size(const std::string& path);
 
@@ -40,6 +52,10 @@ Status remove_if_present(const std::string& path);
 
 // Renames from to to, refusing (error text) when `to` exists.
 Status rename_no_replace(const std::string& from, const std::string& to);
+
+// Copies the bytes of `from` to a new file `to` (replacing it), flushed to
+// disk before it returns.
+Status copy_file(const std::string& from, const std::string& to);
 
 // Makes renames and removals in the directory durable.
 void sync_directory(const std::string& directory);

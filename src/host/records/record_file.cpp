@@ -46,6 +46,7 @@ std::string RecordFile::name() const { return dos_name(layout_.disk_name); }
 bool RecordFile::is_open() const { return impl_->open; }
 bool RecordFile::read_only() const { return impl_->open && impl_->read_only; }
 std::int64_t RecordFile::pointer() const { return impl_->pointer; }
+const std::string& RecordFile::notice() const { return impl_->notice; }
 
 std::string RecordFile::key_value(int key) const {
   if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) return {};
@@ -113,7 +114,10 @@ Status RecordFile::open() {
   if (m.open) return done({err::kAlreadyOpen, "file already open"});
   if (Status s = check_buffers(layout_, record_, memo_); !s.good()) return done(s);
   m.path = store_.resolve(name());
+  m.notice.clear();
+  // Missing means no entry of the name at all: only then may it be made.
   if (!disk::exists(m.path)) return done({err::kMissing, "file not found"});
+  if (std::string target; disk::dangling_link(m.path, target)) return done(dangling_link(target));
   Status lock_error;
   switch (m.lock.take(m.path, false, lock_error)) {
     case FileLock::Result::kTaken:
@@ -124,11 +128,40 @@ Status RecordFile::open() {
       m.read_only = true;
       break;
     case FileLock::Result::kFailed:
+      if (lock_error.code == err::kMissing) lock_error.code = err::kOther;
       return done(lock_error);
   }
   const bool ro = m.read_only;
-  Status s = m.db.open(m.path, ro, false, store_.impl().key.key_pragma());
-  if (s.good()) s = check_file(m.db, layout_, m.schema, m.mark_path());
+  // A journal with data beside a file that no other program holds is left
+  // by a crash: the first read below rolls it back.
+  const bool rolling_back = !ro && disk::hot_journal(m.path);
+  if (rolling_back) {
+    if (Status s = keep_before_rollback(m.path); !s.good()) {
+      m.close_all();
+      return done(s);
+    }
+  }
+  auto open_and_check = [&] {
+    Status s = m.db.open(m.path, ro, false, store_.impl().key.key_pragma());
+    if (s.good()) s = check_file(m.db, layout_, m.schema, m.mark_path());
+    return s;
+  };
+  Status s = open_and_check();
+  if (rolling_back) {
+    if ((s.good() || s.code == err::kRebuildKeys) &&
+        sound_after_rollback(m.db, layout_, m.schema, s)) {
+      drop_before(m.path);
+    } else {
+      m.db.close();
+      std::string stray;
+      if (Status p = put_back_before(m.path, stray); !p.good()) {
+        m.close_all();
+        return done(p);
+      }
+      m.notice = "Stray journal of " + name() + " set aside as " + stray;
+      s = open_and_check();
+    }
+  }
   if (!s.good() && s.code != err::kRebuildKeys) {
     m.close_all();
     return done(cut_short(m.path, s));

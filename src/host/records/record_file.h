@@ -121,6 +121,9 @@ class RecordFile {
   void read_memo(bool on);
 
   const Status& last() const { return last_; }
+  // What the last open() did that the user must be told although it
+  // succeeded (a stray journal set aside); empty when nothing.
+  const std::string& notice() const;
 
   // The key value of the record in the buffer, as stored for `key`
   // (upper-cased components at their widths; without record number).

@@ -24,6 +24,8 @@ Status RecordFile::create() {
   if (Status s = store_.fault("create", name()); !s.good()) return done(s);
   m.path = store_.resolve(name());
 
+  // A link to a file that is not there stays: its disk may come back.
+  if (std::string target; disk::dangling_link(m.path, target)) return done(dangling_link(target));
   // An existing file is replaced only when no other program has it.
   FileLock old_lock;
   if (disk::exists(m.path)) {

@@ -49,6 +49,29 @@ inline Status check_buffers(const FileLayout& layout, std::span<char> record,
 
 namespace cinetrove::host {
 
+// Opening a file that has a hot journal. The first read of the file plays
+// the journal back into it, which is right for the file's own journal (a
+// change interrupted by a crash) and ruinous for another's (a journal of
+// another catalogue left beside a backup put back after that crash): its
+// pages would be written over the file's. So the file and its journal are
+// kept as they were ("-before", "-before-journal") until the rolled-back
+// file is found sound; if it is not, the file as it was comes back and the
+// journal is put aside as "-stray" (disk_files.h).
+Status keep_before_rollback(const std::string& path);
+// The rolled-back file is sound: its description as its open found it
+// (`described`: good or keys to rebuild), every page well-formed, and each
+// key holding as many records as the records hold for it.
+bool sound_after_rollback(Db& db, const FileLayout& layout, const RecordSchema& schema,
+                          const Status& described);
+// The rollback is kept: the copies go.
+void drop_before(const std::string& path);
+// The rollback is undone: the file as it was is put back and its journal
+// set aside; `stray` names where.
+Status put_back_before(const std::string& path, std::string& stray);
+
+// A symbolic link that leads nowhere: an error naming where it leads.
+Status dangling_link(const std::string& target);
+
 struct RecordFile::Impl {
   explicit Impl(const FileLayout& layout) : schema(layout), cursor(schema, layout) {}
   ~Impl() { close_all(); }  // statements, then the connection, then the claim
@@ -64,6 +87,7 @@ struct RecordFile::Impl {
   std::map<int, Stmt> get_stmts;  // per key
 
   std::string path;
+  std::string notice;  // what the last open has to tell the user
   bool open = false;
   bool read_only = false;
   bool needs_rebuild = false;

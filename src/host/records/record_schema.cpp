@@ -77,6 +77,11 @@ std::string RecordSchema::create_index_table_index(int key) const {
          "(k)";
 }
 
+std::string RecordSchema::index_name(int key) const {
+  if (layout_.keys[static_cast<std::size_t>(key)].on_demand) return index_table_of(key) + "_k";
+  return "records_" + column_of(key);
+}
+
 std::vector<std::string> RecordSchema::create_tables() const {
   std::vector<std::string> s = {
       "CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL)",

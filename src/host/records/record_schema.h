@@ -48,6 +48,8 @@ class RecordSchema {
   // The statements that make on-demand key i's table and index.
   std::string create_index_table(int key) const;
   std::string create_index_table_index(int key) const;
+  // The name of key i's index.
+  std::string index_name(int key) const;
 
   // The keys' definitions as one text, kept in meta: a file whose keys were
   // made to other definitions must have them rebuilt.
