@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -259,6 +262,26 @@ TEST_F(FileSetTest, AnOpenErrorShowsTheStopBoxWithTheDiskNameAndTheText) {
   const std::string msg = stop_message();
   EXPECT_EQ(msg.rfind("CONFIG.DAT: ", 0), 0u) << msg;
   EXPECT_GT(msg.size(), std::string("CONFIG.DAT: ").size()) << "the error text follows";
+  EXPECT_TRUE(uses().empty());
+}
+
+// A catalogue on a disk that is not mounted: the link is not replaced by
+// an empty file, and the stop box gives the whole text over its rows.
+TEST_F(FileSetTest, AFileLinkedToSomethingMissingStopsNamingTheTargetAndIsNotCreated) {
+  std::filesystem::create_directory(dir / "media");
+  const std::string target = (dir / "media" / "CINETRV.DAT").string();
+  ASSERT_EQ(::symlink(target.c_str(), (dir / "CINETRV.DAT").c_str()), 0);
+  const std::string id = CFM_INIT(R(), "FilmTbl");
+  EXPECT_EQ(run([&] { CFM_CHECK(R(), films(), "Cinetrv", id, "FilmTbl"); }), Ended::OutOfKeys);
+  ASSERT_TRUE(stop_box_up()) << dump();
+  std::string shown;
+  for (int row = 11; row <= 13; ++row) shown += text_at(row, 17, 48);
+  shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+  std::string want = "CINETRV.DAT: links to " + target + ", which is missing: is its disk mounted?";
+  want.erase(std::remove(want.begin(), want.end(), ' '), want.end());
+  EXPECT_EQ(shown, want) << dump();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "CINETRV.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_TRUE(uses().empty());
 }
 

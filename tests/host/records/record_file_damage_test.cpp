@@ -199,6 +199,17 @@ TEST(DamagedFiles, EveryDamageIsToldAsAnErrorWithAShortTextAndTheFileUnchanged) 
     std::vector<std::string> expected = {"CINETRV.DAT"};
     if (c.code == err::kRebuildKeys) expected.push_back("CINETRV.DAT-keys");
     EXPECT_EQ(testing::listing(dir.path()), expected);
+    // Damaged records cannot be rebuilt from: the rebuild says so and
+    // leaves the file as it is.
+    if (o.where == "record order") {
+      Status b = f.file.build();
+      EXPECT_FALSE(b.good());
+      EXPECT_NE(b.text.find("cannot rebuild"), std::string::npos) << b.text;
+      EXPECT_LE(b.text.size(), kTextMax) << b.text;
+      f.file.close();
+      EXPECT_EQ(testing::read_file_bytes(path), bytes);
+      EXPECT_EQ(testing::listing(dir.path()), expected);
+    }
     if (!o.error.good()) ++told;
   }
   EXPECT_EQ(told, static_cast<int>(std::size(cases)));
