@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,15 @@
 #include "data/layouts.h"
 #include "host/stop_box.h"
 #include "helpers/shell_fixture.h"
+#include "host/records/record_file_fixture.h"
 
 namespace cinetrove::testing {
 namespace {
+
+std::string read_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 using system::C_FILMGR;
 using system::CFM_CHECK;
@@ -283,6 +290,42 @@ TEST_F(FileSetTest, AFileLinkedToSomethingMissingStopsNamingTheTargetAndIsNotCre
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "CINETRV.DAT"));
   EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_TRUE(uses().empty());
+}
+
+// A journal of another catalogue beside the film file (a backup put back
+// after a crash): the file stays as it was, and the user is told where the
+// journal went (the message waits for a key) before the procedure goes on
+// with the file.
+TEST_F(FileSetTest, AStrayJournalSetAsideIsToldAndTheFileIsUsed) {
+  auto make_films = [&](int n, const std::string& title) {
+    ASSERT_TRUE(films().create().good());
+    for (int i = 0; i < n; ++i) {
+      R().files.FLM.clear();
+      R().files.FLM.MAIN_TITLE = title + std::to_string(i);
+      ASSERT_TRUE(films().add().good()) << films().last().text;
+    }
+    films().close();
+  };
+  make_films(300, "Theirs ");
+  const std::string theirs = read_bytes(dir / "CINETRV.DAT");
+  std::filesystem::remove(dir / "CINETRV.DAT");
+  make_films(200, "Mine ");
+  const std::string mine = read_bytes(dir / "CINETRV.DAT");
+  const host::testing::Interrupted crash = host::testing::interrupted_change(theirs, kTestOwner);
+  ASSERT_FALSE(crash.journal.empty());
+  std::ofstream(dir / "CINETRV.DAT-journal", std::ios::binary) << crash.journal;
+
+  const std::string id = CFM_INIT(R(), "FilmTbl");
+  EXPECT_EQ(run([&] { CFM_CHECK(R(), films(), "Cinetrv", id, "FilmTbl"); }), Ended::OutOfKeys);
+  EXPECT_NE(text_at(13, 9, 64).find("Stray journal of CINETRV.DAT set aside as CINETRV.DAT-stray"),
+            std::string::npos)
+      << dump();
+  while (screen.depth() > 0) screen.close();
+  EXPECT_TRUE(films().is_open());
+  EXPECT_EQ(films().records(), 200);
+  EXPECT_TRUE(exists("CINETRV.DAT-stray"));
+  films().close();
+  EXPECT_EQ(read_bytes(dir / "CINETRV.DAT"), mine);
 }
 
 TEST_F(FileSetTest, EnterShowsTheOpenErrorAgainAndEscEndsTheProgram) {

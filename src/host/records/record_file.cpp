@@ -111,10 +111,10 @@ Status cut_short(const std::string& path, Status s) {
 
 Status RecordFile::open() {
   Impl& m = *impl_;
+  m.notice.clear();
   if (m.open) return done({err::kAlreadyOpen, "file already open"});
   if (Status s = check_buffers(layout_, record_, memo_); !s.good()) return done(s);
   m.path = store_.resolve(name());
-  m.notice.clear();
   // Missing means no entry of the name at all: only then may it be made.
   if (!disk::exists(m.path)) return done({err::kMissing, "file not found"});
   if (std::string target; disk::dangling_link(m.path, target)) return done(dangling_link(target));

@@ -3,6 +3,7 @@
 // buffers with field access by offset.
 #pragma once
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/records/owner_key.h"
 #include "host/records/record_file.h"
 
 namespace cinetrove::host::testing {
@@ -52,8 +54,8 @@ class TempDir {
 // Film-like file: the offsets of the film record that its keys use.
 namespace film {
 inline constexpr std::size_t kRecord = 596, kMemo = 455;
-inline constexpr std::size_t kTape = 0, kCounter = 4, kTitleHead = 9, kTitleTail = 19, kEpisodeHead = 59,
-                             kCategory = 109, kRating = 119;
+inline constexpr std::size_t kTape = 0, kCounter = 4, kTitleHead = 9, kTitleTail = 19,
+                             kEpisodeHead = 59, kCategory = 109, kRating = 119;
 enum Key { KTITLE = 0, KTAPE, CAT_MAIN, RAT_CAT };
 inline FileLayout layout(std::string disk_name = "CINETRV.DAT") {
   return {"CINETRV",
@@ -72,7 +74,9 @@ inline FileLayout layout(std::string disk_name = "CINETRV.DAT") {
 // Names-like file: one unique key over the whole record.
 namespace names {
 inline constexpr std::size_t kRecord = 20;
-inline FileLayout layout() { return {"PEOPLE", "PEOPLE.DAT", kRecord, 0, {{"KNAMES", {{0, 20}}, true, false, false}}}; }
+inline FileLayout layout() {
+  return {"PEOPLE", "PEOPLE.DAT", kRecord, 0, {{"KNAMES", {{0, 20}}, true, false, false}}};
+}
 }  // namespace names
 
 // Codes-like file: type and code, unique, blank records left out.
@@ -100,7 +104,8 @@ inline FileLayout layout() {
           }};
 }
 inline char body_char(std::int64_t id, std::int64_t gen, std::size_t i, int salt) {
-  return static_cast<char>('a' + static_cast<int>((id * 31 + gen * 17 + static_cast<std::int64_t>(i) * salt) % 26));
+  return static_cast<char>(
+      'a' + static_cast<int>((id * 31 + gen * 17 + static_cast<std::int64_t>(i) * salt) % 26));
 }
 }  // namespace crash
 
@@ -142,7 +147,9 @@ struct Buffers {
 // A film-like file on a store of its own, with a way to add films.
 struct FilmSet {
   explicit FilmSet(const std::string& dir, std::string_view owner = kOwner)
-      : store(dir, owner), b(film::kRecord, film::kMemo), file(store, film::layout(), b.rec_span(), b.memo_span()) {}
+      : store(dir, owner),
+        b(film::kRecord, film::kMemo),
+        file(store, film::layout(), b.rec_span(), b.memo_span()) {}
 
   struct Film {
     std::string title{}, episode{}, tape{}, counter{}, category{}, rating{}, memo{};
@@ -172,8 +179,8 @@ struct FilmSet {
 namespace crash {
 inline void fill(Buffers& b, std::int64_t id, std::int64_t gen) {
   char head[64];
-  std::snprintf(head, sizeof head, "%08lldG%03lld%08lld", static_cast<long long>(id), static_cast<long long>(id % 7),
-                static_cast<long long>(gen));
+  std::snprintf(head, sizeof head, "%08lldG%03lld%08lld", static_cast<long long>(id),
+                static_cast<long long>(id % 7), static_cast<long long>(gen));
   std::copy(head, head + 20, b.rec.begin());
   for (std::size_t i = 20; i < kRecord; ++i) b.rec[i] = body_char(id, gen, i, 7);
   for (std::size_t i = 0; i < kMemo; ++i) b.memo[i] = body_char(id, gen, i, 3);
@@ -202,10 +209,39 @@ inline void write_file_bytes(const std::string& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A record file caught by a crash in the middle of a change: the bytes of
+// the file and of its journal, taken while the change had already written
+// some of its pages into the file (a small page cache spills them before
+// the commit, after the journal is flushed). `before` is the file's bytes
+// beforehand; the change rewrites every memo, so the file needs some tens
+// of pages for it to spill. Empty when the change could not be made.
+struct Interrupted {
+  std::string file, journal;
+};
+inline Interrupted interrupted_change(const std::string& before, std::string_view owner = kOwner) {
+  TempDir t;
+  const std::string path = t.file("X.DAT");
+  write_file_bytes(path, before);
+  OwnerKey key(owner);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return {};
+  const std::string sql = key.key_pragma() +
+                          "; PRAGMA cipher_page_size = 4096; PRAGMA cache_size = 2; BEGIN;"
+                          " UPDATE records SET memo = randomblob(450);";
+  Interrupted c;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+    c = {read_file_bytes(path), read_file_bytes(path + "-journal")};
+  }
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return c;
+}
+
 // The directory's file names, sorted.
 inline std::vector<std::string> listing(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -19,10 +19,6 @@ namespace {
 using testing::FilmSet;
 using testing::TempDir;
 
-struct Catalogue {
-  std::string file, journal;  // bytes
-};
-
 // A film file of `n` films titled prefix + i, memo prefix + i.
 std::string film_file(int n, const std::string& prefix) {
   TempDir t;
@@ -35,28 +31,6 @@ std::string film_file(int n, const std::string& prefix) {
   }
   g.file.close();
   return testing::read_file_bytes(t.file("CINETRV.DAT"));
-}
-
-// A film file caught by a crash in the middle of a change: the file's bytes
-// and its journal's, taken while the change had already written some of
-// its pages into the file (a small page cache spills them before the
-// commit, after the journal is flushed).
-Catalogue interrupted_change(const std::string& before) {
-  TempDir t;
-  const std::string path = t.file("CINETRV.DAT");
-  testing::write_file_bytes(path, before);
-  OwnerKey key(testing::kOwner);
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  const std::string sql = key.key_pragma() +
-                          "; PRAGMA cipher_page_size = 4096; PRAGMA cache_size = 2; BEGIN;"
-                          " UPDATE records SET memo = randomblob(450);";
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-      << sqlite3_errmsg(db);
-  Catalogue c{testing::read_file_bytes(path), testing::read_file_bytes(path + "-journal")};
-  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  return c;
 }
 
 std::vector<std::string> titles_and_memos(FilmSet& f) {
@@ -74,7 +48,7 @@ std::vector<std::string> titles_and_memos(FilmSet& f) {
 
 TEST(HotJournal, TheFilesOwnJournalIsRolledBackAndTheRollbackKept) {
   const std::string before = film_file(60, "Ours ");
-  const Catalogue crash = interrupted_change(before);
+  const testing::Interrupted crash = testing::interrupted_change(before);
   ASSERT_FALSE(crash.journal.empty());
   ASSERT_NE(crash.file, before)
       << "the change must have reached the file for the test to mean anything";
@@ -98,7 +72,7 @@ TEST(HotJournal, TheFilesOwnJournalIsRolledBackAndTheRollbackKept) {
 }
 
 TEST(HotJournal, AJournalOfAnotherCatalogueIsSetAsideAndTheFileKeptAsItWas) {
-  const Catalogue theirs = interrupted_change(film_file(60, "Theirs "));
+  const testing::Interrupted theirs = testing::interrupted_change(film_file(60, "Theirs "));
   ASSERT_FALSE(theirs.journal.empty());
   const std::string mine = film_file(25, "Mine ");
 
