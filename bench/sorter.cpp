@@ -1,17 +1,21 @@
-// The film sort against a bare copy, at catalogue size.
+// The film sort against a bare copy, at catalogue size, on a real disk.
 //
 //   bench_sorter [DIR [FILMS [ROUNDS]]]
-// DIR defaults to $CINETROVE_BENCH_DIR, else /dev/shm (so that the figures
-// show the sort's own cost, not the disk's flushes), else /tmp; FILMS to
-// 100000, ROUNDS to 3. A catalogue of FILMS films in shuffled order is
-// written once; each round then starts from a fresh copy of it and times,
-// side by side:
+// DIR defaults to $CINETROVE_BENCH_DIR, else /var/tmp: a directory on disk,
+// not in memory, since the flushes at each commit are what a sort pays for
+// on a user's machine. FILMS defaults to 100000, ROUNDS to 3. A catalogue
+// of FILMS films in shuffled order is written once (in /dev/shm when it is
+// there, then copied); each round then starts from a fresh copy of it in
+// DIR and times, side by side:
 //   bare copy  every record read in physical order and added, in the same
-//              order, to a new file with the same layout and keys
+//              order, to a new file with the same layout and keys, all in
+//              one transaction
 //   sort       the sorter as "Sort Film Titles" runs it (close, rename,
 //              table, sort, copy in title order, delete the old copy) on a
 //              scripted terminal
 // and prints the ratio sort / bare copy for each round and their median.
+#include "maintenance/sorter.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,17 +27,15 @@
 #include <vector>
 
 #include "../tests/helpers/film_catalogue.h"
-#include "../tests/helpers/menu_choice.h"
 #include "data/layouts.h"
 #include "host/clock.h"
 #include "host/free_memory.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
+#include "host/scripted_terminal.h"
 #include "host/terminal.h"
-#include "maintenance/sorter.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
-#include "host/scripted_terminal.h"
 
 using namespace cinetrove;
 namespace fs = std::filesystem;
@@ -47,7 +49,8 @@ double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// The bare copy: read in physical order, add in the same order.
+// The bare copy: read in physical order, add in the same order, one
+// transaction for the whole copy.
 double bare_copy(host::RecordStore& store) {
   data::FlmRecord rec;
   host::RecordFile from(store, data::films_layout(), rec.record(), rec.memo_bytes());
@@ -55,8 +58,9 @@ double bare_copy(host::RecordStore& store) {
   copy_layout.disk_name = "BARECOPY.DAT";
   host::RecordFile to(store, copy_layout, rec.record(), rec.memo_bytes());
   const auto t0 = Clock::now();
-  if (!from.open() || !to.create()) {
-    std::fprintf(stderr, "bare copy: cannot open: %s %s\n", from.last().text.c_str(), to.last().text.c_str());
+  if (!from.open() || !to.create() || !to.begin_batch()) {
+    std::fprintf(stderr, "bare copy: cannot open: %s %s\n", from.last().text.c_str(),
+                 to.last().text.c_str());
     std::exit(1);
   }
   from.set(host::RecordFile::kRecordOrder);
@@ -65,6 +69,10 @@ double bare_copy(host::RecordStore& store) {
       std::fprintf(stderr, "bare copy: %s %s\n", from.last().text.c_str(), to.last().text.c_str());
       std::exit(1);
     }
+  }
+  if (!to.commit_batch()) {
+    std::fprintf(stderr, "bare copy: %s\n", to.last().text.c_str());
+    std::exit(1);
   }
   to.close();
   from.close();
@@ -83,17 +91,17 @@ double sort(host::RecordStore& store, std::int64_t films) {
   host::Settings settings;
   Runtime rt(screen, store, Services{printer, programs, memory, settings});
   system::C_FILMGR(rt, 0, 0);
-  testing::MenuChoice chosen(screen, term, 5);
   const auto t0 = Clock::now();
   try {
-    maintenance::Sorter(rt);
+    maintenance::Sorter(rt, 5);
   } catch (const host::ScriptExhausted&) {
     std::fprintf(stderr, "sort: the sorter showed a message\n");
     std::exit(1);
   }
   const double s = seconds_since(t0);
   auto& file = rt.files.films();
-  const bool ok = file.open().good() && file.records() == films && !fs::exists(store.resolve("OLDFILMS.DAT"));
+  const bool ok =
+      file.open().good() && file.records() == films && !fs::exists(store.resolve("OLDFILMS.DAT"));
   file.close();
   if (!ok) {
     std::fprintf(stderr, "sort: the sorted file is not complete\n");
@@ -107,11 +115,14 @@ double sort(host::RecordStore& store, std::int64_t films) {
 int main(int argc, char** argv) {
   std::string base = argc > 1 ? argv[1] : "";
   if (base.empty() && std::getenv("CINETROVE_BENCH_DIR")) base = std::getenv("CINETROVE_BENCH_DIR");
-  if (base.empty()) base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  if (base.empty()) base = "/var/tmp";
+  const std::string scratch = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : base;
   const std::int64_t films = argc > 2 ? std::atoll(argv[2]) : 100000;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
   const fs::path dir = fs::path(base) / ("cinetrove-bench-sorter-" + std::to_string(getpid()));
-  const fs::path master = dir / "master", work = dir / "work";
+  const fs::path master =
+      fs::path(scratch) / ("cinetrove-bench-sorter-master-" + std::to_string(getpid()));
+  const fs::path work = dir / "work";
   fs::create_directories(master);
   fs::create_directories(work);
 
@@ -142,5 +153,6 @@ int main(int argc, char** argv) {
   std::printf("\nmedian ratio sort / bare copy: %.2fx\n", ratios[ratios.size() / 2]);
   std::error_code ec;
   fs::remove_all(dir, ec);
+  fs::remove_all(master, ec);
   return 0;
 }

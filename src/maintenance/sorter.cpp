@@ -11,12 +11,14 @@
 
 #include "data/layouts.h"
 #include "host/free_memory.h"
+#include "host/records/file_lock.h"
 #include "host/records/record_file.h"
 #include "host/records/record_key.h"
 #include "host/screen.h"
 #include "maintenance/progress.h"
 #include "system/dialogs.h"
 #include "system/file_set.h"
+#include "system/old_copy.h"
 #include "system/runtime.h"
 
 namespace cinetrove::maintenance {
@@ -28,12 +30,13 @@ constexpr std::string_view kNoMemory = "You do not have enough free RAM memory t
 
 // What tells the three sorts apart.
 struct SortCase {
-  int item;                    // the Utilities menu's item number
+  int item;                     // the Utilities menu's item number
   std::string_view check_name;  // the file's name for CFM_CHECK
   host::RecordFile& (data::Files::*file)();
   host::RecordFile& (data::Files::*old_copy)();
   std::uint64_t bytes_per_record;  // memory the sort needs per record
   std::string_view old_name;       // the base name the file is renamed to
+  std::string_view label;          // "the ... file" in the texts
   std::string_view close_failed, rename_failed, open_failed, create_failed;
 };
 
@@ -42,17 +45,18 @@ constexpr int kFilmItem = 5, kPeopleItem = 6, kCodesItem = 7;
 const SortCase* sort_case(int item) {
   static const SortCase kCases[] = {
       {kFilmItem, "Cinetrv", &data::Files::films, &data::Files::old_films, 165,
-       data::label::kOldFilms, "An error has occurred while closing the Cinetrv Film file",
+       data::label::kOldFilms, "Cinetrv Film",
+       "An error has occurred while closing the Cinetrv Film file",
        "An error has occurred while creating a backup of the Cinetrv Film file",
        "The backup copy of the Cinetrv Film file cannot be found",
        "An error occurred while creating the new Cinetrv Film file"},
       {kPeopleItem, "People", &data::Files::people, &data::Files::old_people, 85,
-       data::label::kOldPeople, "An error has occurred while closing the People file",
+       data::label::kOldPeople, "People", "An error has occurred while closing the People file",
        "An error has occurred while creating a backup of the People file",
        "The backup copy of the People file cannot be found",
        "An error occurred while creating the new People file"},
       {kCodesItem, "Codes", &data::Files::codes, &data::Files::old_codes, 76,
-       data::label::kOldCodes, "An error has occurred while closing the Codes file",
+       data::label::kOldCodes, "Codes", "An error has occurred while closing the Codes file",
        "An error has occurred while creating a backup of the Codes file",
        "The backup copy of the Codes file cannot be found",
        "An error occurred while creating the new Codes file"},
@@ -136,33 +140,49 @@ class FilmTable {
   std::multiset<std::uint32_t, EpisodeOrder> order_;
 };
 
-// What a copy did: how many records it added without an error, and
-// whether reading the old copy failed on the way.
+// What a copy did: how many records it added, and the first failure on the
+// way (a read of the old copy or a write of the new file).
 struct CopyResult {
   std::int64_t added = 0;
-  bool read_failed = false;
+  host::Status failure;
+  bool reading = false;  // the failure was a read
+  CopyResult& read_failed(const host::Status& s) {
+    failure = s;
+    reading = true;
+    return *this;
+  }
+  CopyResult& write_failed(const host::Status& s) {
+    failure = s;
+    reading = false;
+    return *this;
+  }
 };
 
 // Steps 7 to 9 for the film file: read the old copy in physical order into
-// the table, sort it, write the films in table order.
-CopyResult copy_films(Runtime& rt, reports::SorterProgressWindow& window) {
+// the table, sort it, write the films in table order. Stops at the first
+// failure.
+CopyResult copy_films(Runtime& rt, reports::SorterProgressWindow& window, std::int64_t total) {
   auto& files = rt.files;
   host::RecordFile& old = files.old_films();
   host::RecordFile& films = files.films();
   CopyResult result;
 
   std::int64_t done = 0;
-  std::int64_t total = old.records();
   FilmTable table(static_cast<std::size_t>(std::max<std::int64_t>(total, 0)));
   old.set(host::RecordFile::kRecordOrder);
   while (!old.eof()) {
     ++done;
     reports::PROGRESS(rt, done, total);
-    if (!old.next()) {
-      result.read_failed = true;
-      break;
-    }
+    if (!old.next()) return result.read_failed(old.last());
     table.insert(files.ZOF, old.pointer());
+  }
+  // An end of the file that came early (damage read as the end) is a
+  // failure too: every record counted must have been read.
+  if (!old.last().good()) return result.read_failed(old.last());
+  if (static_cast<std::int64_t>(table.size()) != total) {
+    return result.read_failed({host::err::kOther, "the file ended after " +
+                                                      std::to_string(table.size()) + " of its " +
+                                                      std::to_string(total) + " records"});
   }
 
   window.phase(" Sub-sorting Cinetrv File");
@@ -170,16 +190,14 @@ CopyResult copy_films(Runtime& rt, reports::SorterProgressWindow& window) {
 
   window.phase(" Writing the Cinetrv File");
   done = 0;
-  total = static_cast<std::int64_t>(pointers.size());
+  const auto written = static_cast<std::int64_t>(pointers.size());
   for (std::int64_t pointer : pointers) {
     ++done;
-    reports::PROGRESS(rt, done, total);
-    if (!old.get_no(pointer)) {
-      result.read_failed = true;
-      continue;
-    }
+    reports::PROGRESS(rt, done, written);
+    if (!old.get_no(pointer)) return result.read_failed(old.last());
     files.FLM = files.ZOF;  // the whole record and its description
-    if (films.add()) ++result.added;
+    if (!films.add()) return result.write_failed(films.last());
+    ++result.added;
   }
   return result;
 }
@@ -189,13 +207,17 @@ CopyResult copy_films(Runtime& rt, reports::SorterProgressWindow& window) {
 // follow in physical order.
 template <typename Record>
 CopyResult copy_in_key_order(Runtime& rt, host::RecordFile& old, Record& old_rec,
-                             host::RecordFile& file, Record& rec, int key) {
+                             host::RecordFile& file, Record& rec, int key, std::int64_t total) {
   CopyResult result;
   std::int64_t done = 0;
-  const std::int64_t total = old.records();
   auto copy_one = [&] {
     rec = old_rec;
-    if (file.add()) ++result.added;
+    if (!file.add()) {
+      result.write_failed(file.last());
+      return false;
+    }
+    ++result.added;
+    return true;
   };
 
   old_rec.clear();
@@ -203,37 +225,58 @@ CopyResult copy_in_key_order(Runtime& rt, host::RecordFile& old, Record& old_rec
   while (!old.eof()) {
     ++done;
     reports::PROGRESS(rt, done, total);
-    if (!old.next()) {
-      result.read_failed = true;
-      return result;
-    }
-    copy_one();
+    if (!old.next()) return result.read_failed(old.last());
+    if (!copy_one()) return result;
   }
+  if (!old.last().good()) return result.read_failed(old.last());
 
   const host::KeyDef& def = old.layout().keys[static_cast<std::size_t>(key)];
   if (!def.exclude_blank || done >= total) return result;
   old.set(host::RecordFile::kRecordOrder);
   while (!old.eof()) {
-    if (!old.next()) {
-      result.read_failed = true;
-      return result;
-    }
+    if (!old.next()) return result.read_failed(old.last());
     if (!host::key_is_blank(def, old_rec.record())) continue;
     ++done;
     reports::PROGRESS(rt, done, total);
-    copy_one();
+    if (!copy_one()) return result;
   }
+  if (!old.last().good()) return result.read_failed(old.last());
   return result;
+}
+
+// Another program holds the file (it was opened read-only here): the sort
+// is refused, naming the claim, before anything is touched.
+void refuse_in_use(Runtime& rt, const SortCase& c, host::RecordFile& file) {
+  const host::ClaimHolder holder = host::claim_holder(rt.store.resolve(file.name()));
+  std::string claim = file.name() + " is claimed by ";
+  if (holder.pid > 0) {
+    claim += "process " + std::to_string(holder.pid);
+    if (!holder.command.empty()) claim += " (" + holder.command + ")";
+  } else {
+    claim += "another program";
+  }
+  rt.screen.beep();
+  system::MESSAGE(rt,
+                  "The " + std::string(c.label) + " file is in use by another program: not sorted");
+  system::MESSAGE(rt, claim);
+}
+
+// After a failure from the rename on: the old copy goes back under the
+// file's name, and the user is told what became of the file.
+void put_back(Runtime& rt, host::RecordFile& file, host::RecordFile& old) {
+  if (file.is_open()) file.close();
+  if (old.is_open()) old.close();
+  const system::PutBack result = system::put_back_old_copy(rt, file, old);
+  if (result.done)
+    system::MESSAGE(rt, "Nothing was sorted: " + file.name() + " is as it was before");
+  system::tell_put_back(rt, old, result);
 }
 
 }  // namespace
 
-void Sorter(Runtime& rt) {
+void Sorter(Runtime& rt, int item) {
   auto& MEM = rt.MEM;
   auto& s = rt.screen;
-  // The item just chosen in the calling menu, read before any window of
-  // our own is opened over it.
-  const int item = s.choice();
 
   MEM.PROCNAME = kName;
   MEM.PROCKIND = "Other";
@@ -246,6 +289,11 @@ void Sorter(Runtime& rt) {
   host::RecordFile& file = (rt.files.*(c->file))();
   host::RecordFile& old = (rt.files.*(c->old_copy))();
   system::CFM_CHECK(rt, file, c->check_name, id, MEM.PROCNAME.view());
+  if (file.read_only()) {
+    refuse_in_use(rt, *c, file);
+    system::CFM_EXIT(rt, kName, id);
+    return;
+  }
 
   // Memory check, before anything is touched.
   host::FreeMemory& memory = rt.free_memory;
@@ -254,8 +302,9 @@ void Sorter(Runtime& rt) {
   if (memory.bytes() < needed) {
     s.beep();
     system::MESSAGE(rt, kNoMemory);
-    system::MESSAGE(rt, "You need " + std::to_string(needed) + " bytes of free RAM, but only have " +
-                           std::to_string(memory.bytes()) + " bytes free.");
+    system::MESSAGE(rt, "You need " + std::to_string(needed) +
+                            " bytes of free RAM, but only have " + std::to_string(memory.bytes()) +
+                            " bytes free.");
     return;
   }
 
@@ -264,45 +313,75 @@ void Sorter(Runtime& rt) {
   if (!file.rename(c->old_name)) return fail(rt, c->rename_failed);
   host::Status opened = old.open();
   if (opened.code == host::err::kRebuildKeys) opened = old.build();
-  if (!opened) return fail(rt, c->open_failed);
+  if (!opened) {
+    fail(rt, c->open_failed);
+    return put_back(rt, file, old);
+  }
   if (!file.create()) {
-    old.close();
-    return fail(rt, c->create_failed);
+    fail(rt, c->create_failed);
+    return put_back(rt, file, old);
   }
 
+  // The new file is written in one transaction: a crash or a failure on
+  // the way leaves it empty, and the old copy holds every record until the
+  // transaction is on disk.
   CopyResult copied;
-  std::int64_t old_records = 0;
-  {
+  const std::int64_t old_records = old.records();
+  if (!old.last().good()) {
+    copied.read_failed(old.last());
+  } else if (!file.begin_batch()) {
+    copied.write_failed(file.last());
+  } else {
     auto& files = rt.files;
-    std::string_view phase = c->item == kFilmItem   ? " Sorting the Cinetrv File"
+    std::string_view phase = c->item == kFilmItem     ? " Sorting the Cinetrv File"
                              : c->item == kPeopleItem ? "   Sorting People File   "
                                                       : "  Sorting the Code File  ";
     reports::SorterProgressWindow window(s, phase);
-    old_records = old.records();
     switch (c->item) {
       case kFilmItem:
-        copied = copy_films(rt, window);
+        copied = copy_films(rt, window, old_records);
         break;
       case kPeopleItem:
-        copied = copy_in_key_order(rt, old, files.ZOP, file, files.PEO, data::ZOP_KNAMES);
+        copied =
+            copy_in_key_order(rt, old, files.ZOP, file, files.PEO, data::ZOP_KNAMES, old_records);
         break;
       default:
-        copied = copy_in_key_order(rt, old, files.ZOC, file, files.COD, data::ZOC_KCODES);
+        copied =
+            copy_in_key_order(rt, old, files.ZOC, file, files.COD, data::ZOC_KCODES, old_records);
         break;
     }
     window.close();
+    if (copied.failure.good() && copied.added != old_records) {
+      copied.read_failed({host::err::kOther, "only " + std::to_string(copied.added) + " of its " +
+                                                 std::to_string(old_records) +
+                                                 " records were read"});
+    }
+    if (copied.failure.good() && !file.commit_batch()) copied.write_failed(file.last());
+    if (file.in_batch()) file.rollback_batch();
   }
 
-  // The old copy goes only when every one of its records is in the new file
-  // and both files closed cleanly; otherwise both stay as they are.
-  const bool complete = !copied.read_failed && copied.added == old_records &&
-                        file.records() == old_records;
-  if (complete && file.close() && old.close() && old.remove()) {
-    system::CFM_EXIT(rt, kName, id);
-    return;
+  // The old copy goes only when every one of its records is on disk in the
+  // new file. It is deleted while the new file is still open, so that no
+  // program ever finds the old copy beside a file nobody claims while
+  // both are whole.
+  std::string headline;
+  if (copied.failure.good()) {
+    if (file.records() == old_records && old.close() && old.remove()) {
+      file.close();
+      system::CFM_EXIT(rt, kName, id);
+      return;
+    }
+    headline = "The old copy " + old.name() + " could not be deleted";
+    copied.failure = old.last().good() ? file.last() : old.last();
+  } else if (copied.reading) {
+    headline = "The records of the " + std::string(c->label) + " file cannot be read whole";
+  } else {
+    headline = "The sorted " + std::string(c->label) + " file could not be written whole";
   }
-  if (old.is_open()) old.close();
   s.beep();
+  system::MESSAGE(rt, headline);
+  system::MESSAGE(rt, copied.failure.text);
+  put_back(rt, file, old);
   system::CFM_EXIT(rt, kName, id);
 }
 

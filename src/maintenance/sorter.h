@@ -12,19 +12,23 @@
 //
 // Any other item number: nothing but CFM_INIT and CFM_EXIT.
 //
-// Safety: the records live in the old copy from the rename on, and the old
-// copy is deleted only when every one of its records was added to the new
-// file without an error (they are counted) and the new file was closed
-// cleanly. Otherwise the sort beeps and leaves both files; the old copy then
-// holds the whole file as it was, and a later sort stops at the rename
-// ("... creating a backup ...") until the old copy is restored or removed
-// by hand (see the README). A step that fails beeps, shows its message and
-// returns at once, without CFM_EXIT.
+// Safety: the records live in the old copy from the rename on. The new file
+// is written in one transaction, so that after a crash it is empty or
+// whole, and the old copy is deleted only when every one of its records was
+// read, added and committed (they are counted). When the copy cannot be
+// finished (a read of the old copy fails, as on a damaged file, or a write
+// of the new one), or the old copy cannot be opened, or the new file cannot
+// be created, the old copy is put back under the file's name (see
+// system/old_copy.h), and the user is told with MESSAGE. A sort interrupted
+// by a crash is put back by the next CFM_CHECK of the file. A step that
+// fails before the copy beeps, shows its message and returns at once,
+// without CFM_EXIT.
 //
-// REQUIRES: the item chosen in the calling menu is readable as
-// rt.screen.choice() when Sorter starts (the menu's window is on top and its
-// accept ended with that item chosen). rt.free_memory gives the free-memory
-// figure.
+// A file another program holds opens read-only: the sort is refused with a
+// message naming that program's claim, and nothing is touched.
+//
+// `item` is the number of the Utilities menu item the sorter serves.
+// rt.free_memory gives the free-memory figure.
 #pragma once
 
 namespace cinetrove {
@@ -33,7 +37,7 @@ class Runtime;
 
 namespace maintenance {
 
-void Sorter(Runtime& rt);
+void Sorter(Runtime& rt, int item);
 
 }  // namespace maintenance
 }  // namespace cinetrove

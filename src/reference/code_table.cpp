@@ -153,9 +153,9 @@ void film_field_list(Runtime& rt, const char* name, std::string_view type, int c
 
 void CODETBL(Runtime& rt) { run_code_list(rt, "CODETBL", Style::PickList); }
 
-void CodeLU(Runtime& rt) {
-  // The item chosen in the Utilities menu: 1 categories, any other sources.
-  const bool categories = rt.screen.choice() == 1;
+void CodeLU(Runtime& rt, int item) {
+  // The Utilities menu's item: 1 categories, any other sources.
+  const bool categories = item == 1;
   rt.MEM.CODETITLE = categories ? "Categories" : "  Source  ";
   rt.files.COD.SCODETYPE = categories ? data::cod::kCategory : data::cod::kSource;
   run_code_list(rt, "CodeLU", Style::Maintenance);

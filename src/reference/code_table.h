@@ -11,9 +11,9 @@
 //  - CatTbl / SrcTbl: the film form's entry points; they set the type,
 //    place the cursor (row 5 / row 8, column 18) and call CODETBL.
 //  - CodeLU: the same list reached from the Utilities menu, at a fixed
-//    place with the title MEM.CODETITLE in its frame; the menu item chosen
-//    (rt.screen.choice() on entry) gives the type: item 1 categories, any
-//    other recording sources.
+//    place with the title MEM.CODETITLE in its frame; the Utilities menu
+//    item it serves gives the type: item 1 categories, any other
+//    recording sources.
 //
 // Lookup mode (MEM.REQUEST 4): the list starts at the code in COD.SCODE and
 // Enter returns the highlighted record in the buffer with MEM.REQUEST 0;
@@ -27,7 +27,7 @@ class Runtime;
 namespace reference {
 
 void CODETBL(Runtime& rt);
-void CodeLU(Runtime& rt);
+void CodeLU(Runtime& rt, int item);
 void CatTbl(Runtime& rt);
 void SrcTbl(Runtime& rt);
 

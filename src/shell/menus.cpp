@@ -29,10 +29,10 @@ namespace {
 
 using host::attr;
 
-constexpr std::uint8_t kItemAttr = attr(14, 3);       // yellow on cyan
-constexpr std::uint8_t kHighlightAttr = attr(1, 7);   // blue on light grey
-constexpr std::uint8_t kBoxAttr = attr(1, 3);         // blue on cyan
-constexpr std::uint8_t kShadowAttr = attr(8, 0);      // dark grey
+constexpr std::uint8_t kItemAttr = attr(14, 3);      // yellow on cyan
+constexpr std::uint8_t kHighlightAttr = attr(1, 7);  // blue on light grey
+constexpr std::uint8_t kBoxAttr = attr(1, 3);        // blue on cyan
+constexpr std::uint8_t kShadowAttr = attr(8, 0);     // dark grey
 
 // Row 22 beneath every menu: how to move and choose.
 void open_menu_key_line(host::Screen& s) {
@@ -86,9 +86,9 @@ void not_built(Runtime& rt) { rt.screen.beep(); }
 int open_menu_screen(Runtime& rt, const Menu& m, std::array<char, 32>& var) {
   auto& s = rt.screen;
   host::FieldDef menu{.kind = host::FieldKind::Menu,
-                       .var = std::span<char>(var),
-                       .attr = kItemAttr,
-                       .select_attr = kHighlightAttr};
+                      .var = std::span<char>(var),
+                      .attr = kItemAttr,
+                      .select_attr = kHighlightAttr};
   if (m.kind == Kind::Bar) {
     s.open({.row = 1, .col = 1, .rows = 21, .cols = 80, .fill = attr(7, 0)});
     draw_banner(s);
@@ -253,31 +253,44 @@ void PrntMenu(Runtime& rt) {
                           {"Tape List", reports::TAPE_LST},
                           {"Category List", reports::CAT_LST},
                           {"Description List", reports::DESC_LST}},
-                .box_row = 3, .box_col = 31, .box_rows = 6, .box_cols = 18,
-                .bar_col = 32, .bar_text = "Reports"});
+                .box_row = 3,
+                .box_col = 31,
+                .box_rows = 6,
+                .box_cols = 18,
+                .bar_col = 32,
+                .bar_text = "Reports"});
 }
 
 void UtilMenu(Runtime& rt) {
   run_menu(rt, {.name = "UtilMenu",
                 .kind = Kind::PullDown,
-                .items = {{"Film Categories", reference::CodeLU},
-                          {"Recording Sources", reference::CodeLU},
+                .items = {{"Film Categories", [](Runtime& r) { reference::CodeLU(r, 1); }},
+                          {"Recording Sources", [](Runtime& r) { reference::CodeLU(r, 2); }},
                           {"Performers", reference::PeoLU},
                           {"Default Values", reference::PREFER},
-                          {"Sort Film Titles", maintenance::Sorter},
-                          {"Sort Performers", maintenance::Sorter},
-                          {"Sort Codes File", maintenance::Sorter}},
-                .box_row = 3, .box_col = 53, .box_rows = 9, .box_cols = 19,
-                .bar_col = 54, .bar_text = "Utilities",
-                .cursor_row = 3, .cursor_col = 29});
+                          {"Sort Film Titles", [](Runtime& r) { maintenance::Sorter(r, 5); }},
+                          {"Sort Performers", [](Runtime& r) { maintenance::Sorter(r, 6); }},
+                          {"Sort Codes File", [](Runtime& r) { maintenance::Sorter(r, 7); }}},
+                .box_row = 3,
+                .box_col = 53,
+                .box_rows = 9,
+                .box_cols = 19,
+                .bar_col = 54,
+                .bar_text = "Utilities",
+                .cursor_row = 3,
+                .cursor_col = 29});
 }
 
 void OutMenu(Runtime& rt) {
   run_menu(rt, {.name = "OutMenu",
                 .kind = Kind::PullDown,
                 .items = {{"Quit", quit_program}},
-                .box_row = 3, .box_col = 74, .box_rows = 3, .box_cols = 6,
-                .bar_col = 75, .bar_text = "Quit"});
+                .box_row = 3,
+                .box_col = 74,
+                .box_rows = 3,
+                .box_cols = 6,
+                .bar_col = 75,
+                .bar_text = "Quit"});
 }
 
 void RptMenu(Runtime& rt) {
@@ -287,7 +300,10 @@ void RptMenu(Runtime& rt) {
                           {"Tape List", reports::TAPE_LST},
                           {"Category List", reports::CAT_LST},
                           {"Description List", reports::DESC_LST}},
-                .box_row = 6, .box_col = 41, .box_rows = 6, .box_cols = 18});
+                .box_row = 6,
+                .box_col = 41,
+                .box_rows = 6,
+                .box_cols = 18});
 }
 
 }  // namespace cinetrove::shell

@@ -8,6 +8,7 @@
 #include "host/stop_box.h"
 #include "host/text.h"
 #include "system/dialogs.h"
+#include "system/old_copy.h"
 #include "system/runtime.h"
 
 namespace cinetrove::system {
@@ -89,6 +90,9 @@ void CFM_CHECK(Runtime& rt, host::RecordFile& file, std::string_view file_name,
     entry->OPENED = 1;
     create = entry->CREATE == 1;
   }
+  // A sort interrupted earlier left the whole file in its old copy: put it
+  // back before the file is used.
+  recover_interrupted_sort(rt, file, name);
   host::Status st = file.open();
   // An open that had to undo what a stray journal did says so, and goes on.
   if (!file.notice().empty()) MESSAGE(rt, file.notice());

@@ -1,10 +1,10 @@
 // The state the Utilities menu leaves when it calls a chosen procedure: its
 // window on top with a menu field whose accept just ended with item n
-// chosen, so that screen.choice() reads n. Procedures that tell their
-// callers apart by the item number (the sorter) run inside one of these.
+// chosen, so that screen.choice() reads n. A procedure the menu calls runs
+// inside one of these, as it does under the menu.
 //
 //   MenuChoice chosen(screen, script, 5);   // "Sort Film Titles"
-//   maintenance::Sorter(rt);
+//   maintenance::Sorter(rt, 5);
 //
 // Item 0 stands for an accept ended by an alerted key (Up): choice() is 0.
 // The Enter (or Up) is queued and taken at once, so queue the keys the
@@ -21,14 +21,14 @@
 
 #include "host/keys.h"
 #include "host/screen.h"
-#include "host/terminal.h"
 #include "host/scripted_terminal.h"
+#include "host/terminal.h"
 
 namespace cinetrove::testing {
 
 inline constexpr std::string_view kUtilityItems[] = {
-    "Film Categories", "Recording Sources", "Performers",      "Default Values",
-    "Sort Film Titles", "Sort Performers",  "Sort Codes File",
+    "Film Categories",  "Recording Sources", "Performers",      "Default Values",
+    "Sort Film Titles", "Sort Performers",   "Sort Codes File",
 };
 
 class MenuChoice {
@@ -40,7 +40,8 @@ class MenuChoice {
       std::copy(text.begin(), text.end(), var_.begin());
     }
     screen_.open({.row = 3, .col = 53, .rows = 9, .cols = 20});
-    host::FieldDef menu{.kind = host::FieldKind::Menu, .row = 2, .col = 2, .var = std::span<char>(var_)};
+    host::FieldDef menu{
+        .kind = host::FieldKind::Menu, .row = 2, .col = 2, .var = std::span<char>(var_)};
     for (std::size_t i = 0; i < std::size(kUtilityItems); ++i) {
       menu.items.push_back({std::string(kUtilityItems[i]), 2 + static_cast<int>(i), 2});
     }

@@ -12,17 +12,16 @@
 #include <string>
 #include <string_view>
 
-#include "helpers/menu_choice.h"
+#include "helpers/test_services.h"
 #include "host/clock.h"
 #include "host/free_memory.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
+#include "host/scripted_terminal.h"
 #include "host/terminal.h"
 #include "maintenance/sorter.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
-#include "helpers/test_services.h"
-#include "host/scripted_terminal.h"
 
 int main(int argc, char** argv) {
   using namespace cinetrove;
@@ -41,8 +40,7 @@ int main(int argc, char** argv) {
   system::C_FILMGR(rt, 0, 0);
   try {
     do {
-      testing::MenuChoice chosen(screen, term, 5);
-      maintenance::Sorter(rt);
+      maintenance::Sorter(rt, 5);
     } while (!once);
   } catch (const host::ScriptExhausted&) {
     std::fprintf(stderr, "the sorter showed a message\n");

@@ -2,18 +2,20 @@
 // of a few thousand films over and over and is killed with SIGKILL, again
 // and again. After every kill each film must be in the film file or in the
 // old copy, whole, description included; whenever the old copy is there it
-// must hold every film. The catalogue is then brought back from the old
-// copy exactly as the README tells the user to, and the next child starts.
+// must hold every film. The next start of the program (the file-set check
+// of the film file, as the first procedure that needs it makes it) must
+// then put the old copy back by itself and show the whole catalogue, with
+// nothing kept aside; then the next child starts.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,7 +24,14 @@
 #include "data/layouts.h"
 #include "helpers/film_catalogue.h"
 #include "helpers/runtime_fixture.h"
+#include "host/clock.h"
+#include "host/keys.h"
 #include "host/records/record_file.h"
+#include "host/screen.h"
+#include "host/scripted_terminal.h"
+#include "maintenance/sorter_fixture.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 
 extern char** environ;
 
@@ -36,7 +45,13 @@ constexpr int kKills = 120;  // in all lanes together
 
 const std::string kChild = std::string(CINETROVE_BINARY_DIR) + "/sorter_child_main";
 
+// A child started while another lane looks at its files would share, from
+// its fork to its exec, the descriptors that lane holds flock() claims
+// through, and keep those claims for that moment: the lanes take turns.
+std::mutex claims_and_children;
+
 pid_t start_child(const fs::path& dir, bool once) {
+  std::lock_guard<std::mutex> turn(claims_and_children);
   std::vector<std::string> args = {kChild, dir.string(), std::string(kTestOwner)};
   if (once) args.push_back("once");
   std::vector<char*> argv;
@@ -54,20 +69,26 @@ int wait_child(pid_t pid) {
   return status;
 }
 
-// The README's way back: put the incomplete new film file aside (here:
-// delete it with every companion), then give the old copy and its
-// companions the film file's name.
-void restore_old_copy(const fs::path& dir) {
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename();
-    if (name == "CINETRV.DAT" || name.starts_with("CINETRV.DAT-")) fs::remove(e.path());
+// The next start: a program on the directory whose first procedure opens
+// the film file through CFM_CHECK. Returns the texts it showed.
+std::vector<std::string> next_start(const fs::path& dir) {
+  std::lock_guard<std::mutex> turn(claims_and_children);
+  host::ManualClock clock;
+  host::ScriptedTerminal script(&clock);
+  RecordingTerminal term(script);
+  host::Screen screen(term, clock);
+  host::RecordStore store(dir.string(), kTestOwner);
+  Runtime rt(screen, store);
+  system::C_FILMGR(rt, 0, 0);
+  for (int i = 0; i < 4; ++i) script.key(key::Enter);  // for its messages
+  const std::string id = system::CFM_INIT(rt, "Start");
+  try {
+    system::CFM_CHECK(rt, rt.files.films(), "Cinetrv", id, "Start");
+  } catch (const host::ScriptExhausted&) {
+    term.messages.push_back("(waited for more keys)");
   }
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename();
-    if (name == "OLDFILMS.DAT" || name.starts_with("OLDFILMS.DAT-")) {
-      fs::rename(e.path(), dir / ("CINETRV.DAT" + name.substr(std::string("OLDFILMS.DAT").size())));
-    }
-  }
+  system::CFM_EXIT(rt, "Start", id);
+  return term.messages;
 }
 
 // "" when the films read are each whole and none twice, and (when
@@ -108,7 +129,7 @@ struct LaneResult {
 
 // One lane: its own directory with a copy of the catalogue, one whole sort
 // to learn how long a sort takes here, then `kills` children killed at
-// random moments, each followed by the check and the README's way back.
+// random moments, each followed by the check and the next start.
 LaneResult run_lane(const fs::path& dir, int kills, unsigned seed) {
   LaneResult r;
   auto fail = [&](std::string what) {
@@ -142,11 +163,13 @@ LaneResult run_lane(const fs::path& dir, int kills, unsigned seed) {
     std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
     ::kill(pid, SIGKILL);
     const int status = wait_child(pid);
-    if (!WIFSIGNALED(status)) return fail("the child ended by itself with status " + std::to_string(status));
+    if (!WIFSIGNALED(status))
+      return fail("the child ended by itself with status " + std::to_string(status));
 
     host::RecordStore store(dir.string(), kTestOwner);
     std::string why;
-    if (fs::exists(dir / "OLDFILMS.DAT")) {
+    const bool old_copy = fs::exists(dir / "OLDFILMS.DAT");
+    if (old_copy) {
       ++r.with_old_copy;
       auto old = read_films(store, data::old_films_layout(), &why);
       if (!old) return fail("the old copy cannot be read: " + why);
@@ -155,13 +178,31 @@ LaneResult run_lane(const fs::path& dir, int kills, unsigned seed) {
         auto partial = read_films(store, data::films_layout(), &why);
         if (!partial) return fail("the new film file cannot be read: " + why);
         if (auto e = check_films(*partial, false); !e.empty()) return fail("new film file: " + e);
+        // Written in one transaction: nothing of it, or all of it.
+        if (!partial->empty() && partial->size() != kCatalogue) {
+          return fail("the new film file holds " + std::to_string(partial->size()) + " films");
+        }
         if (partial->size() < kCatalogue) ++r.with_partial_new_file;
       }
-      restore_old_copy(dir);
+    }
+    const std::vector<std::string> shown = next_start(dir);
+    const std::vector<std::string> told =
+        old_copy ? std::vector<
+                       std::string>{"A sort of CINETRV.DAT was interrupted: its old copy is back"}
+                 : std::vector<std::string>{};
+    if (shown != told) {
+      std::string texts;
+      for (const std::string& t : shown) texts += " \"" + t + "\"";
+      return fail("the next start showed" + (texts.empty() ? std::string(" nothing") : texts));
+    }
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename();
+      if (name != "CINETRV.DAT") return fail("after the next start " + name + " is there");
     }
     auto films = read_films(store, data::films_layout(), &why);
     if (!films) return fail("the film file cannot be read: " + why);
-    if (auto e = check_films(*films, true); !e.empty()) return fail("film file: " + e);
+    if (auto e = check_films(*films, true); !e.empty())
+      return fail("after the next start, film file: " + e);
   }
   return r;
 }
@@ -203,10 +244,10 @@ TEST(SorterCrash, EveryFilmSurvivesAKillAtAnyMoment) {
     with_partial += results[i].with_partial_new_file;
   }
   EXPECT_EQ(kills, kKills);
-  std::printf("%d kills: %d with the old copy there, %d of them with the new file part written\n", kills,
-              with_old_copy, with_partial);
+  std::printf("%d kills: %d with the old copy there, %d of them beside an unfinished new file\n",
+              kills, with_old_copy, with_partial);
   // The kills did reach the moments that matter: the records only in the
-  // old copy, the new file half written.
+  // old copy, the new file being written.
   EXPECT_GT(with_old_copy, 0);
   EXPECT_GT(with_partial, 0);
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,7 +133,7 @@ class SorterFixture : public ::testing::Test {
     MenuChoice chosen(screen, script, item);
     for (int i = 0; i < answers; ++i) script.key(key::Enter);
     try {
-      maintenance::Sorter(*rt);
+      maintenance::Sorter(*rt, item);
     } catch (const host::ScriptExhausted&) {
       return true;
     }
@@ -140,6 +142,11 @@ class SorterFixture : public ::testing::Test {
   }
 
   bool on_disk(std::string_view name) const { return std::filesystem::exists(dir / name); }
+  // The bytes of a disk file of the directory.
+  std::string bytes_on_disk(std::string_view name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   // Every disk file of the directory, sorted.
   std::vector<std::string> disk_files() const {
     std::vector<std::string> out;

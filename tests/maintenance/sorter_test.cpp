@@ -14,9 +14,9 @@
 
 #include "data/codes_record.h"
 #include "data/people_record.h"
+#include "host/scripted_terminal.h"
 #include "maintenance/sorter_fixture.h"
 #include "shell/menus.h"
-#include "host/scripted_terminal.h"
 
 namespace cinetrove::testing {
 namespace {
@@ -24,7 +24,9 @@ namespace {
 const std::string kBlank6(6, ' ');
 
 // Test names for the tables of cases.
-std::string file_name(int item) { return item == kFilms ? "Films" : item == kPeople ? "People" : "Codes"; }
+std::string file_name(int item) {
+  return item == kFilms ? "Films" : item == kPeople ? "People" : "Codes";
+}
 
 class SorterTest : public SorterFixture {};
 
@@ -32,13 +34,13 @@ class SorterTest : public SorterFixture {};
 
 TEST_F(SorterTest, FilmsLieByTheWholeMainTitleThenTheEpisode) {
   write_films({
-      {"Star Trek", "The Menagerie"},         // 0
-      {"Casablanca", ""},                     // 1
-      {"The Adventures of Zorro", "A"},       // 2: same first ten characters as 4 ...
-      {"Star Trek", "Amok Time"},             // 3
-      {"the adventures of alice", "Z"},       // 4: ... whose episode comes later
-      {"Brazil", ""},                         // 5
-      {"Star Trek", "Amok Time"},             // 6: the same titles as 3
+      {"Star Trek", "The Menagerie"},    // 0
+      {"Casablanca", ""},                // 1
+      {"The Adventures of Zorro", "A"},  // 2: same first ten characters as 4 ...
+      {"Star Trek", "Amok Time"},        // 3
+      {"the adventures of alice", "Z"},  // 4: ... whose episode comes later
+      {"Brazil", ""},                    // 5
+      {"Star Trek", "Amok Time"},        // 6: the same titles as 3
   });
   EXPECT_FALSE(sort(kFilms));
 
@@ -63,7 +65,8 @@ TEST_F(SorterTest, SortedFilmsKeepTheirTitleKey) {
   ASSERT_TRUE(films.open().good());
   films.set(data::FLM_KTITLE);
   std::vector<std::string> titles;
-  while (!films.eof() && films.next().good()) titles.push_back(std::string(rt->files.FLM.MAIN_TITLE.trimmed()));
+  while (!films.eof() && films.next().good())
+    titles.push_back(std::string(rt->files.FLM.MAIN_TITLE.trimmed()));
   EXPECT_EQ(titles, (std::vector<std::string>{"Brazil", "Metropolis", "Vertigo"}));
   films.close();
 }
@@ -77,7 +80,8 @@ TEST_F(SorterTest, EmptyOrMissingFilmFileIsSortedWithoutProgress) {
     EXPECT_EQ(film_ids(), std::vector<std::uint32_t>{});
     EXPECT_FALSE(on_disk("OLDFILMS.DAT"));
     ASSERT_FALSE(term.progress.empty());  // the window was shown ...
-    for (const ProgressFrame& f : term.progress) EXPECT_EQ(f.percent, kBlank6);  // ... never a figure
+    for (const ProgressFrame& f : term.progress)
+      EXPECT_EQ(f.percent, kBlank6);  // ... never a figure
     EXPECT_EQ(script.beeps(), 0);
     EXPECT_FALSE(sorter_active());
     std::filesystem::remove(dir / "CINETRV.DAT");
@@ -85,18 +89,21 @@ TEST_F(SorterTest, EmptyOrMissingFilmFileIsSortedWithoutProgress) {
 }
 
 TEST_F(SorterTest, NamesAndCodesLieInKeyOrder) {
-  const std::vector<std::string> names = {"Zeta Jones", "adams", "\x90mile Zola", "Brown", "brownlow"};
+  const std::vector<std::string> names = {"Zeta Jones", "adams", "\x90mile Zola", "Brown",
+                                          "brownlow"};
   write_records<data::PeoRecord>(data::people_layout(), names.size(),
                                  [&](data::PeoRecord& r, std::size_t i) { r.NAMES = names[i]; });
   struct Code {
     std::string type, code;
   };
   // A code with both fields blank is in no key; it is kept all the same.
-  const std::vector<Code> codes = {{"S", "HBO"}, {"C", "drama"}, {"", ""}, {"C", "Comedy"}, {"S", "ABC"}};
-  write_records<data::CodRecord>(data::codes_layout(), codes.size(), [&](data::CodRecord& r, std::size_t i) {
-    r.SCODETYPE = codes[i].type;
-    r.SCODE = codes[i].code;
-  });
+  const std::vector<Code> codes = {
+      {"S", "HBO"}, {"C", "drama"}, {"", ""}, {"C", "Comedy"}, {"S", "ABC"}};
+  write_records<data::CodRecord>(data::codes_layout(), codes.size(),
+                                 [&](data::CodRecord& r, std::size_t i) {
+                                   r.SCODETYPE = codes[i].type;
+                                   r.SCODE = codes[i].code;
+                                 });
 
   EXPECT_FALSE(sort(kPeople));
   EXPECT_FALSE(sort(kCodes));
@@ -150,8 +157,9 @@ TEST_F(SorterTest, RunsFromTheUtilitiesMenu) {
     ADD_FAILURE() << "the menu wanted more keys";
   }
   EXPECT_EQ(film_ids(), (std::vector<std::uint32_t>{1, 0}));
-  EXPECT_EQ(read_records<data::PeoRecord>(data::people_layout()),
-            (std::vector<std::string>{"Adams" + std::string(15, ' '), "Zola" + std::string(16, ' ')}));
+  EXPECT_EQ(
+      read_records<data::PeoRecord>(data::people_layout()),
+      (std::vector<std::string>{"Adams" + std::string(15, ' '), "Zola" + std::string(16, ' ')}));
   EXPECT_EQ(script.beeps(), 0);
 }
 
@@ -189,20 +197,24 @@ TEST_F(SorterTest, NamesAndCodesShowTheirOwnPhase) {
     int item;
     std::string phase;
   };
-  write_records<data::PeoRecord>(data::people_layout(), 3,
-                                 [](data::PeoRecord& r, std::size_t i) { r.NAMES = std::string(1, char('C' - i)); });
+  write_records<data::PeoRecord>(data::people_layout(), 3, [](data::PeoRecord& r, std::size_t i) {
+    r.NAMES = std::string(1, char('C' - i));
+  });
   write_records<data::CodRecord>(data::codes_layout(), 3, [](data::CodRecord& r, std::size_t i) {
     r.SCODETYPE = "C";
     r.SCODE = std::string(1, char('C' - i));
   });
-  for (const Case& c : {Case{kPeople, "   Sorting People File   "}, Case{kCodes, "  Sorting the Code File  "}}) {
+  for (const Case& c :
+       {Case{kPeople, "   Sorting People File   "}, Case{kCodes, "  Sorting the Code File  "}}) {
     SCOPED_TRACE(c.phase);
     term.progress.clear();
     ASSERT_FALSE(sort(c.item));
     std::vector<std::pair<std::string, std::string>> seen;
     for (const ProgressFrame& f : term.progress) seen.emplace_back(f.phase, f.percent);
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
-                        {c.phase, kBlank6}, {c.phase, " 33.33"}, {c.phase, " 66.66"}, {c.phase, "100.00"}}));
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::pair<std::string, std::string>>{
+            {c.phase, kBlank6}, {c.phase, " 33.33"}, {c.phase, " 66.66"}, {c.phase, "100.00"}}));
   }
 }
 
@@ -239,7 +251,8 @@ class SorterFileFixture : public SorterFixture {
         write_films({{letter(0), ""}, {letter(1), ""}, {letter(2), ""}}, where);
         break;
       case kPeople:
-        write_records<data::PeoRecord>(where, 3, [&](data::PeoRecord& r, std::size_t i) { r.NAMES = letter(i); });
+        write_records<data::PeoRecord>(
+            where, 3, [&](data::PeoRecord& r, std::size_t i) { r.NAMES = letter(i); });
         break;
       default:
         write_records<data::CodRecord>(where, 3, [&](data::CodRecord& r, std::size_t i) {
@@ -254,7 +267,8 @@ class SorterFileFixture : public SorterFixture {
       case kFilms: {
         std::vector<std::string> out;
         for (const auto& f : read_film_file(where)) {
-          out.push_back(std::string(f.raw.begin(), f.raw.end()) + std::string(f.memo.begin(), f.memo.end()));
+          out.push_back(std::string(f.raw.begin(), f.raw.end()) +
+                        std::string(f.memo.begin(), f.memo.end()));
         }
         return out;
       }
@@ -282,9 +296,12 @@ struct MemoryCase {
   std::uint64_t needed;  // records x bytes per record
 };
 
-void PrintTo(const MemoryCase& c, std::ostream* os) { *os << file_name(c.item) << " needs " << c.needed; }
+void PrintTo(const MemoryCase& c, std::ostream* os) {
+  *os << file_name(c.item) << " needs " << c.needed;
+}
 
-class SorterMemoryTest : public SorterFileFixture, public ::testing::WithParamInterface<MemoryCase> {
+class SorterMemoryTest : public SorterFileFixture,
+                         public ::testing::WithParamInterface<MemoryCase> {
  protected:
   void SetUp() override { use_item(GetParam().item); }
   void write_three() { SorterFileFixture::write_three(layout()); }
@@ -307,11 +324,12 @@ TEST_P(SorterMemoryTest, OneByteLessStopsBeforeAnythingIsTouched) {
   const std::vector<std::string> files = disk_files();
   memory.set(GetParam().needed - 1);
   EXPECT_FALSE(sort(GetParam().item, 2));
-  const std::string need = std::to_string(GetParam().needed), have = std::to_string(GetParam().needed - 1);
+  const std::string need = std::to_string(GetParam().needed),
+                    have = std::to_string(GetParam().needed - 1);
   EXPECT_EQ(term.messages,
             (std::vector<std::string>{"You do not have enough free RAM memory to sort this File",
-                                      "You need " + need + " bytes of free RAM, but only have " + have +
-                                          " bytes free."}));
+                                      "You need " + need + " bytes of free RAM, but only have " +
+                                          have + " bytes free."}));
   EXPECT_EQ(script.beeps(), 1);
   EXPECT_TRUE(term.progress.empty());
   EXPECT_EQ(disk_files(), files);
@@ -321,8 +339,7 @@ TEST_P(SorterMemoryTest, OneByteLessStopsBeforeAnythingIsTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, SorterMemoryTest,
-                         ::testing::Values(MemoryCase{kFilms, 3 * 165},
-                                           MemoryCase{kPeople, 3 * 85},
+                         ::testing::Values(MemoryCase{kFilms, 3 * 165}, MemoryCase{kPeople, 3 * 85},
                                            MemoryCase{kCodes, 3 * 76}),
                          [](const auto& info) { return file_name(info.param.item); });
 
@@ -347,13 +364,11 @@ TEST_F(SorterTest, MemoryMessageReadsTheFigureAgain) {
 // ---- failures ------------------------------------------------------------------
 
 // How a failure is brought about.
-enum class Fault { Rename, OldCopyPresent, OpenOldCopy, Create, Close };
+enum class Fault { Rename, OpenOldCopy, Create, Close };
 const char* fault_name(Fault f) {
   switch (f) {
     case Fault::Rename:
       return "Rename";
-    case Fault::OldCopyPresent:
-      return "OldCopyPresent";
     case Fault::OpenOldCopy:
       return "OpenOldCopy";
     case Fault::Create:
@@ -370,22 +385,20 @@ struct FailureCase {
   std::string message;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << file_name(c.item) << " " << fault_name(c.fault); }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << file_name(c.item) << " " << fault_name(c.fault);
+}
 
-class SorterFailureTest : public SorterFileFixture, public ::testing::WithParamInterface<FailureCase> {
+class SorterFailureTest : public SorterFileFixture,
+                          public ::testing::WithParamInterface<FailureCase> {
  protected:
   void SetUp() override { use_item(GetParam().item); }
 };
 
 TEST_P(SorterFailureTest, ShowsItsMessageAndLeavesTheDataWhole) {
   const FailureCase& c = GetParam();
-  const std::string own = layout().disk_name, old = old_layout().disk_name;
-  std::vector<std::string> old_before;
+  const std::string own = layout().disk_name;
   if (c.fault != Fault::Close) write_three(layout());
-  if (c.fault == Fault::OldCopyPresent) {
-    write_three(old_layout(), 'Z');  // left by an earlier run
-    old_before = contents(old_layout());
-  }
   const std::vector<std::string> before =
       c.fault == Fault::Close ? std::vector<std::string>{} : contents(layout());
   const std::vector<std::string> files_before = disk_files();
@@ -413,13 +426,15 @@ TEST_P(SorterFailureTest, ShowsItsMessageAndLeavesTheDataWhole) {
       // Not registered and missing: the file-set check leaves it closed.
       rt->cfm.T_CFM_File.clear();
       break;
-    case Fault::OldCopyPresent:
-      break;
   }
 
-  EXPECT_FALSE(sort(c.item, 1));
-  // The message box shows 64 characters: the longest texts lose their end.
-  EXPECT_EQ(term.messages, std::vector<std::string>{c.message.substr(0, 64)});
+  // From the open of the old copy on, the old copy is put back under the
+  // file's name, and the user is told so.
+  const bool put_back = c.fault == Fault::OpenOldCopy || c.fault == Fault::Create;
+  std::vector<std::string> messages{c.message.substr(0, 64)};  // the box shows 64 characters
+  if (put_back) messages.push_back("Nothing was sorted: " + own + " is as it was before");
+  EXPECT_FALSE(sort(c.item, static_cast<int>(messages.size())));
+  EXPECT_EQ(term.messages, messages);
   EXPECT_EQ(script.beeps(), 1);
   EXPECT_TRUE(term.progress.empty());
   EXPECT_TRUE(sorter_active());  // returned at once, without CFM_EXIT
@@ -430,17 +445,13 @@ TEST_P(SorterFailureTest, ShowsItsMessageAndLeavesTheDataWhole) {
       EXPECT_EQ(disk_files(), files_before);
       EXPECT_EQ(contents(layout()), before);
       break;
-    case Fault::OldCopyPresent:  // both as they were
+    case Fault::OpenOldCopy:  // what could not be opened is back under the name
+      EXPECT_EQ(disk_files(), (std::vector<std::string>{own, "SAVED"}));
+      EXPECT_EQ(bytes_on_disk(own), "not a record file");
+      break;
+    case Fault::Create:  // the file as it was
       EXPECT_EQ(disk_files(), files_before);
       EXPECT_EQ(contents(layout()), before);
-      EXPECT_EQ(contents(old_layout()), old_before);
-      break;
-    case Fault::OpenOldCopy:  // nothing under the file's own name
-      EXPECT_EQ(disk_files(), (std::vector<std::string>{old, "SAVED"}));
-      break;
-    case Fault::Create:  // all the data in the old copy
-      EXPECT_EQ(disk_files(), std::vector<std::string>{old});
-      EXPECT_EQ(contents(old_layout()), before);
       break;
     case Fault::Close:
       EXPECT_EQ(disk_files(), std::vector<std::string>{});
@@ -451,32 +462,36 @@ TEST_P(SorterFailureTest, ShowsItsMessageAndLeavesTheDataWhole) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, SorterFailureTest,
     ::testing::Values(
-        FailureCase{kFilms, Fault::Close, "An error has occurred while closing the Cinetrv Film file"},
+        FailureCase{kFilms, Fault::Close,
+                    "An error has occurred while closing the Cinetrv Film file"},
         FailureCase{kFilms, Fault::Rename,
                     "An error has occurred while creating a backup of the Cinetrv Film file"},
-        FailureCase{kFilms, Fault::OldCopyPresent,
-                    "An error has occurred while creating a backup of the Cinetrv Film file"},
-        FailureCase{kFilms, Fault::OpenOldCopy, "The backup copy of the Cinetrv Film file cannot be found"},
-        FailureCase{kFilms, Fault::Create, "An error occurred while creating the new Cinetrv Film file"},
+        FailureCase{kFilms, Fault::OpenOldCopy,
+                    "The backup copy of the Cinetrv Film file cannot be found"},
+        FailureCase{kFilms, Fault::Create,
+                    "An error occurred while creating the new Cinetrv Film file"},
         FailureCase{kPeople, Fault::Close, "An error has occurred while closing the People file"},
-        FailureCase{kPeople, Fault::Rename, "An error has occurred while creating a backup of the People file"},
-        FailureCase{kPeople, Fault::OldCopyPresent,
+        FailureCase{kPeople, Fault::Rename,
                     "An error has occurred while creating a backup of the People file"},
-        FailureCase{kPeople, Fault::OpenOldCopy, "The backup copy of the People file cannot be found"},
+        FailureCase{kPeople, Fault::OpenOldCopy,
+                    "The backup copy of the People file cannot be found"},
         FailureCase{kPeople, Fault::Create, "An error occurred while creating the new People file"},
         FailureCase{kCodes, Fault::Close, "An error has occurred while closing the Codes file"},
-        FailureCase{kCodes, Fault::Rename, "An error has occurred while creating a backup of the Codes file"},
-        FailureCase{kCodes, Fault::OldCopyPresent,
+        FailureCase{kCodes, Fault::Rename,
                     "An error has occurred while creating a backup of the Codes file"},
-        FailureCase{kCodes, Fault::OpenOldCopy, "The backup copy of the Codes file cannot be found"},
+        FailureCase{kCodes, Fault::OpenOldCopy,
+                    "The backup copy of the Codes file cannot be found"},
         FailureCase{kCodes, Fault::Create, "An error occurred while creating the new Codes file"}),
-    [](const auto& info) { return file_name(info.param.item) + "_" + fault_name(info.param.fault); });
+    [](const auto& info) {
+      return file_name(info.param.item) + "_" + fault_name(info.param.fault);
+    });
 
 // ---- a failure while copying -------------------------------------------------------
 
 // A write that fails while the records are copied (the n-th add) or at the
-// end (deleting the old copy): a beep, no message, both files kept, and the
-// old copy holds every record. The next sort then stops at the rename.
+// end (deleting the old copy): a beep, what failed and why, and the file is
+// back under its name as it was, with no old copy beside it. The next sort
+// then runs as usual.
 struct CopyFaultCase {
   int item;
   std::string op;
@@ -487,13 +502,16 @@ void PrintTo(const CopyFaultCase& c, std::ostream* os) {
   *os << file_name(c.item) << " " << c.op << " " << c.nth;
 }
 
-class SorterCopyFaultTest : public SorterFileFixture, public ::testing::WithParamInterface<CopyFaultCase> {
+class SorterCopyFaultTest : public SorterFileFixture,
+                            public ::testing::WithParamInterface<CopyFaultCase> {
  protected:
   void SetUp() override { use_item(GetParam().item); }
 };
 
-TEST_P(SorterCopyFaultTest, KeepsTheWholeOldCopy) {
+TEST_P(SorterCopyFaultTest, PutsTheOldCopyBack) {
   const CopyFaultCase& c = GetParam();
+  const std::string own = layout().disk_name, old = old_layout().disk_name;
+  const std::string label = c.item == kFilms ? "Cinetrv Film" : file_name(c.item);
   write_three(layout());
   const std::vector<std::string> before = contents();
   int calls = 0;
@@ -501,34 +519,37 @@ TEST_P(SorterCopyFaultTest, KeepsTheWholeOldCopy) {
     if (what == c.op && ++calls == c.nth) return host::Status{host::err::kOther, "disk full"};
     return host::Status::ok();
   });
-  EXPECT_FALSE(sort(c.item));
-  EXPECT_TRUE(term.messages.empty());
+  EXPECT_FALSE(sort(c.item, 3));
+  EXPECT_EQ(term.messages,
+            (std::vector<std::string>{
+                c.op == "add" ? "The sorted " + label + " file could not be written whole"
+                              : "The old copy " + old + " could not be deleted",
+                "disk full", "Nothing was sorted: " + own + " is as it was before"}));
   EXPECT_EQ(script.beeps(), 1);
   EXPECT_FALSE(sorter_active());  // it still leaves through CFM_EXIT
-  EXPECT_EQ(contents(old_layout()), before);
-  const std::size_t in_new = contents().size();
-  EXPECT_EQ(in_new, c.op == "add" ? 2u : 3u);
+  EXPECT_EQ(disk_files(), std::vector<std::string>{own});
+  EXPECT_EQ(contents(), before);
 
-  // The next sort stops at the rename; the old copy stays whole.
+  // The next sort runs as usual.
   store.set_fault_hook({});
   term.messages.clear();
-  EXPECT_FALSE(sort(c.item, 1));
-  ASSERT_EQ(term.messages.size(), 1u);
-  EXPECT_NE(term.messages[0].find("while creating a backup of the"), std::string::npos) << term.messages[0];
+  EXPECT_FALSE(sort(c.item));
+  EXPECT_TRUE(term.messages.empty());
   close_all();
-  EXPECT_EQ(contents(old_layout()), before);
-  EXPECT_EQ(contents().size(), in_new);
+  std::vector<std::string> sorted = before;
+  std::reverse(sorted.begin(), sorted.end());
+  EXPECT_EQ(contents(), sorted);
+  EXPECT_EQ(disk_files(), std::vector<std::string>{own});
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, SorterCopyFaultTest,
-                         ::testing::Values(CopyFaultCase{kFilms, "add", 2},
-                                           CopyFaultCase{kPeople, "add", 2},
-                                           CopyFaultCase{kCodes, "add", 2},
-                                           CopyFaultCase{kFilms, "remove", 1},
-                                           CopyFaultCase{kPeople, "remove", 1}),
-                         [](const auto& info) {
-                           return file_name(info.param.item) + "_" + info.param.op + std::to_string(info.param.nth);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, SorterCopyFaultTest,
+    ::testing::Values(CopyFaultCase{kFilms, "add", 2}, CopyFaultCase{kPeople, "add", 2},
+                      CopyFaultCase{kCodes, "add", 2}, CopyFaultCase{kFilms, "remove", 1},
+                      CopyFaultCase{kPeople, "remove", 1}),
+    [](const auto& info) {
+      return file_name(info.param.item) + "_" + info.param.op + std::to_string(info.param.nth);
+    });
 
 }  // namespace
 }  // namespace cinetrove::testing

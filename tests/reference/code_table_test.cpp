@@ -175,7 +175,7 @@ TEST_P(CodeLUTest, TypeAndTitleComeFromTheMenuChoice) {
   add_codes("C", {"Drama", "Comedy"});
   add_codes("S", {"Cable"});
   choose_menu_item(GetParam().item);
-  ASSERT_TRUE(run([&] { CodeLU(*rt); }));
+  ASSERT_TRUE(run([&] { CodeLU(*rt, GetParam().item); }));
   EXPECT_EQ(text(5, 35, 14), "\xDA\xD9" + GetParam().title + "\xC0\xBF");
   EXPECT_EQ(attr_at(5, 37), 0x0F);
   EXPECT_EQ(rt->MEM.CODETITLE, GetParam().title);
@@ -224,7 +224,7 @@ TEST_F(CodeTableTest, AnEmptyTypeOpensTheFormOnTheFirstRowAndClosesWhenAbandoned
 
 TEST_F(CodeTableTest, TheTitleIsShownWhileTheFirstCodeIsAdded) {
   choose_menu_item(1);
-  ASSERT_TRUE(run([&] { CodeLU(*rt); }));  // stopped in the form
+  ASSERT_TRUE(run([&] { CodeLU(*rt, 1); }));  // stopped in the form
   EXPECT_EQ(text(6, 36, 1), "\x10");
   EXPECT_EQ(text(5, 37, 10), "Categories");
 }
@@ -234,7 +234,7 @@ TEST_F(CodeTableTest, AnEmptyTypeAddsItsFirstCodeAndGoesOn) {
   choose_menu_item(2);
   type("satellite");
   press(key::Enter);
-  ASSERT_TRUE(run([&] { CodeLU(*rt); }));
+  ASSERT_TRUE(run([&] { CodeLU(*rt, 2); }));
   EXPECT_EQ(text(6, 37, 10), "Satellite ");
   EXPECT_EQ(stored_codes(),
             (std::vector<std::pair<std::string, std::string>>{{"C", "Drama"}, {"S", "Satellite"}}));

@@ -35,3 +35,16 @@ class FileLock {
 };
 
 }  // namespace cinetrove::host
+
+namespace cinetrove::host {
+
+// The process that holds an exclusive flock() claim on the file at `path`,
+// as the system lists it (/proc/locks), and its command name when the
+// system tells it; pid 0 when no holder other than this process is listed.
+struct ClaimHolder {
+  long pid = 0;
+  std::string command;
+};
+ClaimHolder claim_holder(const std::string& path);
+
+}  // namespace cinetrove::host
