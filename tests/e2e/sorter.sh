@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sorting the film file in the real program: a catalogue of a few hundred
-# films written in random order, then Utilities, "Sort Film Titles" under
+# films written in random order and left in its old copy, as a sort
+# interrupted before it wrote anything leaves it; the film table must put
+# it back, say so and list it. Then Utilities, "Sort Film Titles" under
 # tmux; afterwards the film file must hold every film, whole, in title
 # order, with no old copy left, the film table and a Tape list report must
 # read as they did before the sort, and the program must end normally.
@@ -26,9 +28,25 @@ case $before in
   *) fail "the catalogue should start out of title order, check says: $before" ;;
 esac
 
+# A sort interrupted after the rename: the whole catalogue in its old copy.
+mv "$DATA/CINETRV.DAT" "$DATA/OLDFILMS.DAT" || fail "cannot make the old copy"
+
 KEY_PAUSE=0.1
 start_cinetrove
 wait_for "the main menu" screen_says "Cinetrove   version 2.5"
+
+# The film table is the first to open the film file: the old copy comes
+# back, the screen says so, and the films are listed.
+keys Home Enter
+wait_for "the message of the interrupted sort" \
+  screen_says "A sort of CINETRV.DAT was interrupted: its old copy is back"
+keys Enter
+wait_for "the film table" screen_says "PERFORMERS"
+keys Escape
+wait_for "the main menu after the film table" screen_lacks "PERFORMERS"
+[ -e "$DATA/OLDFILMS.DAT" ] && fail "the old copy is still there"
+back=$("$CATALOGUE" check "$DATA" "$FILMS")
+[ "$back" = "$before" ] || fail "the catalogue put back reads: $back (before: $before)"
 
 # The first page of the film table, as the user sees it (list and panel).
 film_table_page() {  # file
