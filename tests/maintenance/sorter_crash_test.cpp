@@ -24,7 +24,9 @@
 #include "data/layouts.h"
 #include "helpers/film_catalogue.h"
 #include "helpers/runtime_fixture.h"
+#include "helpers/test_services.h"
 #include "host/clock.h"
+#include "host/free_memory.h"
 #include "host/keys.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
@@ -78,7 +80,9 @@ std::vector<std::string> next_start(const fs::path& dir) {
   RecordingTerminal term(script);
   host::Screen screen(term, clock);
   host::RecordStore store(dir.string(), kTestOwner);
-  Runtime rt(screen, store);
+  host::FixedFreeMemory memory(std::uint64_t{1} << 40);
+  TestServices doubles;
+  Runtime rt(screen, store, Services{doubles.printer, doubles.programs, memory, doubles.settings});
   system::C_FILMGR(rt, 0, 0);
   for (int i = 0; i < 4; ++i) script.key(key::Enter);  // for its messages
   const std::string id = system::CFM_INIT(rt, "Start");
