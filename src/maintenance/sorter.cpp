@@ -366,16 +366,22 @@ void Sorter(Runtime& rt, int item) {
   // both are whole.
   std::string headline;
   if (copied.failure.good()) {
-    if (file.records() == old_records && old.close() && old.remove()) {
+    if (const std::int64_t in_new = file.records(); in_new != old_records) {
+      copied.write_failed({host::err::kOther, "the new file holds " + std::to_string(in_new) +
+                                                  " of its " + std::to_string(old_records) +
+                                                  " records"});
+    } else if (old.close() && old.remove()) {
       file.close();
       system::CFM_EXIT(rt, kName, id);
       return;
+    } else {
+      headline = "The old copy " + old.name() + " could not be deleted";
+      copied.failure = old.last();
     }
-    headline = "The old copy " + old.name() + " could not be deleted";
-    copied.failure = old.last().good() ? file.last() : old.last();
-  } else if (copied.reading) {
+  }
+  if (headline.empty() && copied.reading) {
     headline = "The records of the " + std::string(c->label) + " file cannot be read whole";
-  } else {
+  } else if (headline.empty()) {
     headline = "The sorted " + std::string(c->label) + " file could not be written whole";
   }
   s.beep();

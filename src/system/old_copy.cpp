@@ -140,16 +140,36 @@ PutBack put_back_old_copy(Runtime& rt, host::RecordFile& file, host::RecordFile&
     for (const std::string& suffix : host::disk::companion_suffixes()) {
       if (Status s = host::disk::remove_if_present(path + suffix); !s.good()) return failed(s.text);
     }
-  } else if (removable) {
-    if (!in_file.file.remove()) return failed(file.name() + ": " + in_file.file.last().text);
-  } else {
-    const std::string aside = aside_name(rt.store, file.name());
-    if (aside.empty()) return failed("no free name to keep " + file.name() + " under");
-    if (!in_file.file.rename(aside)) return failed(file.name() + ": " + in_file.file.last().text);
-    result.kept_as = aside;
+    if (!in_old.file.rename(file.name()))
+      return failed(old.name() + ": " + in_old.file.last().text);
+    result.done = true;
+    return result;
   }
-  if (!in_old.file.rename(file.name())) return failed(old.name() + ": " + in_old.file.last().text);
+
+  if (removable) {
+    // Every record of it is in the old copy: nothing is lost with it.
+    if (!in_file.file.remove()) return failed(file.name() + ": " + in_file.file.last().text);
+    if (!in_old.file.rename(file.name()))
+      return failed(old.name() + ": " + in_old.file.last().text);
+    result.done = true;
+    return result;
+  }
+
+  // A file that holds something of its own goes aside, and comes back
+  // under its name when the old copy cannot take it.
+  const std::string aside = aside_name(rt.store, file.name());
+  if (aside.empty()) return failed("no free name to keep " + file.name() + " under");
+  if (!in_file.file.rename(aside)) return failed(file.name() + ": " + in_file.file.last().text);
+  host::FileLayout aside_layout = file.layout();
+  aside_layout.disk_name = aside;
+  Private kept(rt.store, aside_layout);
+  if (!in_old.file.rename(file.name())) {
+    const std::string why = old.name() + ": " + in_old.file.last().text;
+    if (!kept.file.rename(file.name())) result.kept_as = aside;
+    return failed(why);
+  }
   result.done = true;
+  result.kept_as = aside;
   return result;
 }
 
@@ -174,7 +194,7 @@ void recover_interrupted_sort(Runtime& rt, host::RecordFile& file, std::string_v
 void tell_put_back(Runtime& rt, const host::RecordFile& old, const PutBack& result) {
   if (!result.kept_as.empty()) MESSAGE(rt, "The unfinished new file is kept as " + result.kept_as);
   if (result.done) return;
-  MESSAGE(rt, "Its records are all in " + old.name() + ", which could not be put back:");
+  MESSAGE(rt, "Its records are all in " + old.name() + ", which cannot be put back:");
   MESSAGE(rt, result.error);
 }
 

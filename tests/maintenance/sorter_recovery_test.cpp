@@ -154,6 +154,28 @@ TEST_F(InterruptedSortTest, ANewFileThatCannotBeReadIsKept) {
   EXPECT_EQ(bytes_on_disk("CINETRV.001"), "half a file");
 }
 
+// The old copy cannot be moved back: a file found under the name that
+// holds a film of its own goes back there too, and the user is told where
+// the records are.
+TEST_F(InterruptedSortTest, AFileKeptAsideComesBackWhenTheOldCopyCannot) {
+  write_ids(data::old_films_layout(), {0, 1, 2});
+  write_ids(data::films_layout(), {2}, {2});
+  int renames = 0;
+  store.set_fault_hook([&renames](std::string_view what, std::string_view) {
+    if (what == "rename" && ++renames == 2) return host::Status{host::err::kOther, "injected"};
+    return host::Status::ok();
+  });
+  EXPECT_FALSE(check_films(3));
+  EXPECT_EQ(term.messages, (std::vector<std::string>{
+                               "A sort of CINETRV.DAT was interrupted and could not be undone",
+                               "Its records are all in OLDFILMS.DAT, which cannot be put back:",
+                               "OLDFILMS.DAT: injected"}));
+  store.set_fault_hook({});
+  EXPECT_EQ(disk_files(), (std::vector<std::string>{"CINETRV.DAT", "OLDFILMS.DAT"}));
+  EXPECT_EQ(ids_in(data::films_layout()), std::vector<std::uint32_t>{2});
+  EXPECT_EQ(film_ids(data::old_films_layout()), (std::vector<std::uint32_t>{0, 1, 2}));
+}
+
 // A claim on either file is a sort in progress, here or in another
 // program: nothing is moved and nothing said. (A lock taken on its own
 // descriptor stands for another program: flock() claims do not share.)
