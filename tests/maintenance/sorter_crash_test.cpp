@@ -77,7 +77,7 @@ std::vector<std::string> next_start(const fs::path& dir) {
   std::lock_guard<std::mutex> turn(claims_and_children);
   host::ManualClock clock;
   host::ScriptedTerminal script(&clock);
-  RecordingTerminal term(script);
+  RecordingTerminal term(script, clock);
   host::Screen screen(term, clock);
   host::RecordStore store(dir.string(), kTestOwner);
   host::FixedFreeMemory memory(std::uint64_t{1} << 40);
