@@ -58,7 +58,7 @@ int export_catalogue(host::RecordStore& store, const std::string& path, std::FIL
   else if (kind == ".xml" || kind == ".tc")
     writer = tellico_writer(current_year);
   else if (kind == ".html" || kind == ".htm")
-    writer = html_writer();
+    writer = html_writer(current_year);
   else {
     std::fprintf(err,
                  "cinetrove export: %s: the kind of file is told by its name: .csv, .tsv, .tc, "

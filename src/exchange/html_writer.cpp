@@ -82,6 +82,7 @@ td.names { font-size: .9em; }
   tr { border: 1px solid #ccc; margin-bottom: .6em; padding: .3em; }
   td { border: none; padding: .1em .2em; }
   td::before { content: attr(data-label) ": "; font-weight: bold; }
+  td:empty { display: none; }
 }
 @media print {
   #bar, #pager { display: none; }
@@ -186,6 +187,7 @@ constexpr std::string_view kTail = R"HTML(];
 
 class HtmlWriter : public FilmWriter {
  public:
+  explicit HtmlWriter(int year) : year_(year) {}
   void begin(std::ostream& out) override { out << kHead; }
   void film(std::ostream& out, data::FlmRecord& film) override {
     auto text = [&](const char* header) { return field_text(film, *field_named(header)); };
@@ -202,7 +204,8 @@ class HtmlWriter : public FilmWriter {
     bool first = true;
     for (const std::string& v :
          {text("Tape Number"), text("Counter"), text("Title"), text("Episode"), text("Category"),
-          text("Rating"), text("Copyright Year"), text("Play Time"), names, text("Description")}) {
+          text("Rating"), two_digits_to_year(text("Copyright Year"), year_), text("Play Time"),
+          names, text("Description")}) {
       if (!first) line_.push_back(',');
       first = false;
       js_string(line_, v);
@@ -213,11 +216,14 @@ class HtmlWriter : public FilmWriter {
   void end(std::ostream& out) override { out << kTail; }
 
  private:
+  int year_;
   std::string line_;
 };
 
 }  // namespace
 
-std::unique_ptr<FilmWriter> html_writer() { return std::make_unique<HtmlWriter>(); }
+std::unique_ptr<FilmWriter> html_writer(int current_year) {
+  return std::make_unique<HtmlWriter>(current_year);
+}
 
 }  // namespace cinetrove::exchange
