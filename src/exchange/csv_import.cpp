@@ -152,7 +152,6 @@ bool read_csv(std::istream& in, char separator, FilmSink& sink, std::uint64_t si
   std::vector<std::string> left_out_names;
   while (reader.next(row)) {
     const long line = reader.line();
-    sink.progress(reader.bytes_read(), size);
     bool blank = true;
     for (const auto& v : row) blank = blank && host::text::trim_space(v).empty();
     if (blank) continue;
@@ -214,6 +213,7 @@ bool read_csv(std::istream& in, char separator, FilmSink& sink, std::uint64_t si
       }
     }
     if (ok) sink.film(film, line);
+    sink.progress(reader.bytes_read(), size);
   }
   if (left_out) {
     std::string n = joined(left_out_names);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/exchange_fixture.h"
+#include "exchange/import_run.h"
 #include "host/cp437.h"
 
 namespace cinetrove::testing {
@@ -173,6 +174,48 @@ TEST_F(Import, WrongUseIsExitCodeTwo) {
     EXPECT_EQ(import(args).code, 2);
   }
   EXPECT_TRUE(films().empty());
+}
+
+TEST_F(Import, AFilmFileOfAnotherOwnerIsRefused) {
+  {
+    host::RecordStore other(dir.string(), "OTHER01");
+    data::Mem mem;
+    data::Files files(other, mem);
+    ASSERT_TRUE(files.films().create().good());
+  }
+  const VerbResult r = import({write("f.csv", "Title\nX\n")});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("CINETRV.DAT"), std::string::npos) << r.err;
+}
+
+TEST_F(Import, AProgressBarIsDrawnForABigFileAndClearedAtTheEnd) {
+  std::string csv = "Title\n";
+  for (int i = 0; i < 5000; ++i) csv += "Film " + std::to_string(i) + "\n";
+  const std::string file = write("big.csv", csv);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  {
+    exchange::ImportRun run(store, {.dry_run = false, .progress = true}, out, err);
+    ASSERT_EQ(run.open(), "");
+    run.read(file);
+    EXPECT_EQ(run.finish(), 0);
+  }
+  std::fclose(out);
+  const std::string bar = drain(err);
+  // Drawn once past the first few thousand films, up to the whole file,
+  // then wiped.
+  EXPECT_NE(bar.find("\r[################"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("100% 5000 films"), std::string::npos) << bar;
+  EXPECT_EQ(bar.find(" 10% "), std::string::npos) << "drawn before 2000 films were read";
+  EXPECT_EQ(bar.substr(bar.size() - 1), "\r");
+  EXPECT_EQ(films().size(), 5000u);
+
+  // Small files and a standard error that is not a terminal get none.
+  std::FILE* out2 = std::tmpfile();
+  std::FILE* err2 = std::tmpfile();
+  EXPECT_EQ(exchange::import_main(store, {file}, out2, err2), 0);
+  std::fclose(out2);
+  EXPECT_EQ(drain(err2), "");
 }
 
 TEST_F(Import, ACatalogueInUseByARunningCinetroveIsRefused) {
