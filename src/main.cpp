@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
   const host::Installation installation = host::Installation::of_this_program();
   const auto data_dir = host::prepare_data_dir(line->data_dir, &error);
   if (!data_dir) return cannot_start(error);
+  std::error_code cwd_error;
+  const std::string working_dir = std::filesystem::current_path(cwd_error).string();
   // The program works on the files of its current directory.
   if (::chdir(data_dir->c_str()) != 0)
     return cannot_start("cannot enter the data directory " + *data_dir + ": " +
@@ -123,7 +126,8 @@ int main(int argc, char** argv) {
     host::RecordStore store(*data_dir, *owner);
     owner->assign(owner->size(), ' ');
     if (verb) {
-      cli::VerbContext context{*data_dir, line->arguments, store, *settings, installation};
+      cli::VerbContext context{*data_dir, working_dir, line->arguments,
+                               store,     *settings,   installation};
       return verb->run(context);
     }
     return run_screen(store, *settings, installation);

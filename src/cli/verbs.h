@@ -26,6 +26,9 @@ namespace cinetrove::cli {
 
 struct VerbContext {
   std::string data_dir;
+  // The directory the command was started in: relative file names among
+  // the arguments are taken from there, not from the data directory.
+  std::string working_dir;
   std::vector<std::string> arguments;  // the words after the verb, --data taken out
   host::RecordStore& store;
   const host::Settings& settings;
