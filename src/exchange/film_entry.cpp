@@ -64,11 +64,11 @@ void ListEntries::collect(data::FlmRecord& film) {
     if (value.blank()) continue;
     const std::string v(value.trimmed());
     if (f.rule == FieldRule::Actor || f.rule == FieldRule::Staff) {
-      names.try_emplace(text::upper(v), v);
+      names.try_emplace(text::fold_key(v), v);
     } else if (f.rule == FieldRule::Category || f.rule == FieldRule::Source) {
       const char type =
           f.rule == FieldRule::Category ? data::cod::kCategory[0] : data::cod::kSource[0];
-      codes.try_emplace({type, text::upper(v)}, v);
+      codes.try_emplace({type, text::fold_key(v)}, v);
     }
   }
 }

@@ -65,6 +65,15 @@ TEST_F(Import, OwnCsvGoesThroughTheFormsRules) {
   EXPECT_EQ(names().size(), 5u);
 }
 
+TEST_F(Import, ANameSpeltWithOtherAccentsOrCaseIsAddedOnce) {
+  // The names list compares without regard to case or accent.
+  const VerbResult r = import(
+      {write("names.csv", "Title,Cast\nOne,Zo\xC3\xAB Bell\nTwo,ZOE BELL\nThree,Zoe Bell\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Added 3 films, 1 name and 0 codes"), std::string::npos) << r.out;
+  EXPECT_EQ(names(), (std::vector<std::string>{"Zo\x89 Bell"}));
+}
+
 TEST_F(Import, AnotherProgramsColumnsAreMatchedLoosely) {
   const std::string long_plot(70, 'x');
   const std::string file =
