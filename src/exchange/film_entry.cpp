@@ -1,6 +1,7 @@
 #include "exchange/film_entry.h"
 
 #include <charconv>
+#include <vector>
 
 #include "data/codes_record.h"
 #include "exchange/wrap.h"
@@ -59,15 +60,23 @@ std::string_view picture_meaning(std::string_view picture) {
 }  // namespace
 
 void ListEntries::collect(data::FlmRecord& film) {
-  for (const FilmField& f : film_fields()) {
-    const data::Str value = f.field(film);
-    if (value.blank()) continue;
-    const std::string v(value.trimmed());
-    if (f.rule == FieldRule::Actor || f.rule == FieldRule::Staff) {
+  // The fields that join a list, found once.
+  static const std::vector<const FilmField*> kListed = [] {
+    std::vector<const FilmField*> out;
+    for (const FilmField& f : film_fields())
+      if (f.rule == FieldRule::Actor || f.rule == FieldRule::Staff ||
+          f.rule == FieldRule::Category || f.rule == FieldRule::Source)
+        out.push_back(&f);
+    return out;
+  }();
+  for (const FilmField* f : kListed) {
+    const std::string_view v = text::trim_right(f->field(film).view());
+    if (v.empty()) continue;
+    if (f->rule == FieldRule::Actor || f->rule == FieldRule::Staff) {
       names.try_emplace(text::fold_key(v), v);
-    } else if (f.rule == FieldRule::Category || f.rule == FieldRule::Source) {
+    } else {
       const char type =
-          f.rule == FieldRule::Category ? data::cod::kCategory[0] : data::cod::kSource[0];
+          f->rule == FieldRule::Category ? data::cod::kCategory[0] : data::cod::kSource[0];
       codes.try_emplace({type, text::fold_key(v)}, v);
     }
   }
