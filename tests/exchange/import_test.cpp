@@ -112,15 +112,17 @@ TEST_F(Import, AnotherProgramsColumnsAreMatchedLoosely) {
 TEST_F(Import, CharactersOutsideTheCodePageAndWidthsAreCountedAndTheTapeRightAligned) {
   const std::string file =
       write("wide.csv",
-            "Title,Director,Tape\n"
+            "Title,Director,Tape,Plot\n"
             "\xE2\x80\x9C"
             "Am\xC3\xA9"
             "lie\xE2\x80\x9D \xE2\x80\x94 " +
-                std::string(60, 'a') + ",Jean\xE2\x80\x91Pierre Jeunet,12345\n");
+                std::string(60, 'a') +
+                ",Jean\xE2\x80\x91Pierre Jeunet,12345,\"1\n2\n3\n4\n5\n6\n7\n8 no room\"\n");
   const VerbResult r = import({file});
   ASSERT_EQ(r.code, 0) << r.err;
   // The quotes and dashes have nearest spellings; é is in the code page.
-  EXPECT_NE(r.out.find("2 fields cut, 4 characters replaced"), std::string::npos) << r.out;
+  // Cut: the title, the tape number and the plot's eighth line.
+  EXPECT_NE(r.out.find("3 fields cut, 4 characters replaced"), std::string::npos) << r.out;
   const auto f = films();
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0].MAIN_TITLE.view().substr(0, 11),
@@ -128,6 +130,28 @@ TEST_F(Import, CharactersOutsideTheCodePageAndWidthsAreCountedAndTheTapeRightAli
             "lie\" - ");
   EXPECT_EQ(f[0].DIRECTOR.trimmed(), "Jean-Pierre Jeunet");
   EXPECT_EQ(f[0].TAPE_NUMBER.view(), "1234");
+  EXPECT_EQ(f[0].DESCRIPTION.view().substr(6 * 65), "7" + std::string(64, ' '));
+}
+
+TEST_F(Import, AFilmThatCannotBeWrittenLeavesNoFilmAndNoName) {
+  // The disk fills up at the fourth film.
+  int adds = 0;
+  store.set_fault_hook([&](std::string_view op, std::string_view name) {
+    if (op == "add" && name == "CINETRV.DAT" && ++adds > 3) return host::Status(90, "disk full");
+    return host::Status::ok();
+  });
+  std::string csv = "Title,Director\n";
+  for (int i = 0; i < 6; ++i)
+    csv += "Film " + std::to_string(i) + ",Director " + std::to_string(i) + "\n";
+  const std::string file = write("six.csv", csv);
+  const VerbResult r = import({file});
+  store.set_fault_hook(nullptr);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find(file + ":5: the film could not be written: disk full"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out.find("Added"), std::string::npos) << "a failed import must not say it added";
+  EXPECT_TRUE(films().empty());
+  EXPECT_TRUE(names().empty());
 }
 
 TEST_F(Import, BrokenFilesAreNamedWithTheirLineAndNothingIsWritten) {
