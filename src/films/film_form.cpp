@@ -13,6 +13,7 @@
 #include "films/form_look.h"
 #include "films/notes_form.h"
 #include "host/keys.h"
+#include "host/picture.h"
 #include "host/screen.h"
 #include "reference/code_table.h"
 #include "reference/people_table.h"
@@ -48,6 +49,10 @@ constexpr int kLastNameField = 31;
 constexpr int kLeftCol = 18;  // the upper part's fields
 constexpr int kChoiceCol = 51;
 constexpr int kCodeWidth = 10;
+// The date and the year take their shown width plus room for a century
+// typed with the year ("12/31/1999", "1999").
+const int kDateWidth = host::picture_entry_width("D1");
+const int kYearWidth = host::picture_entry_width("P##P");
 constexpr int kNameWidth = 20;
 
 void show_hint(UpdateForm& f, bool on) {
@@ -174,10 +179,11 @@ void shade_fields(UpdateForm& f) {
   struct Shaded {
     int row, col, width;
   };
-  static constexpr Shaded kShaded[] = {
-      {1, kLeftCol, 4},          {2, kLeftCol, 5},   {4, kLeftCol, 50},  {5, kLeftCol, 50},
-      {7, kLeftCol, kCodeWidth}, {8, kLeftCol, 5},   {9, kLeftCol, 8},   {10, kLeftCol, kCodeWidth},
-      {11, kLeftCol, 2},         {7, kChoiceCol, 5}, {8, kChoiceCol, 3}, {9, kChoiceCol, 6},
+  static const Shaded kShaded[] = {
+      {1, kLeftCol, 4},          {2, kLeftCol, 5},           {4, kLeftCol, 50},
+      {5, kLeftCol, 50},         {7, kLeftCol, kCodeWidth},  {8, kLeftCol, 5},
+      {9, kLeftCol, kDateWidth}, {10, kLeftCol, kCodeWidth}, {11, kLeftCol, kYearWidth},
+      {7, kChoiceCol, 5},        {8, kChoiceCol, 3},         {9, kChoiceCol, 6},
       {10, kChoiceCol, 3},
   };
   for (const Shaded& s : kShaded) look::shade(f, s.row, s.col, s.width);
@@ -215,8 +221,8 @@ void FilmUpd(Runtime& rt) {
   };
   def.file = &rt.files.films();
   def.files = {{&rt.files.films(), std::string(data::label::kFilms)},
-                {&rt.files.codes(), std::string(data::label::kCodes)},
-                {&rt.files.people(), std::string(data::label::kPeople)}};
+               {&rt.files.codes(), std::string(data::label::kCodes)},
+               {&rt.files.people(), std::string(data::label::kPeople)}};
   def.memo = FLM.DESCRIPTION.span();
   def.open_row = 1;
   def.open_col = kLeftCol;
@@ -245,10 +251,11 @@ void FilmUpd(Runtime& rt) {
   fields.push_back(code_field(7, FLM.CATAGORY, data::cod::kCategory, reference::CatTbl,
                               "FLM:EPISODE_TITL", 'C'));
   fields.push_back(entry(8, kLeftCol, 5, FLM.PLAYTIME, "FLM:PLAYTIME", 'y', "T1"));
-  fields.push_back(entry(9, kLeftCol, 8, FLM.RECORD_DATE, "FLM:RECORD_DATE", 'D', "D1"));
+  fields.push_back(entry(9, kLeftCol, kDateWidth, FLM.RECORD_DATE, "FLM:RECORD_DATE", 'D', "D1"));
   fields.push_back(code_field(10, FLM.RECORD_SOURC, data::cod::kSource, reference::SrcTbl,
                               "FLM:RECORD_DATE", 'S'));
-  fields.push_back(entry(11, kLeftCol, 2, FLM.COPYRIGHT_YR, "FLM:COPYRIGHT_YR", 'g', "P##P"));
+  fields.push_back(
+      entry(11, kLeftCol, kYearWidth, FLM.COPYRIGHT_YR, "FLM:COPYRIGHT_YR", 'g', "P##P"));
   fields.push_back(choice(7, FLM.MPB_RATING, "FLM:MPB_RATING", 'R',
                           {{"NR", 7, 58},
                            {"G", 7, 61},

@@ -79,27 +79,39 @@ std::string blank_padded(int n) {
   return s;
 }
 
-int days_in_month(int month) {
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return kDays[month - 1];
+bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int month, int year) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap(year) ? 29 : kDays[month - 1];
+}
+
+// A year part: one or two digits (30-99 the 1900s, 00-29 the 2000s) or
+// four (kept for the leap-year rule, stored as its last two digits).
+std::optional<int> full_year(std::string_view y) {
+  if (!all_digits(y)) return std::nullopt;
+  if (y.size() == 4) return number(y);
+  if (y.size() > 2) return std::nullopt;
+  const int n = number(y);
+  return n >= 30 ? 1900 + n : 2000 + n;
 }
 
 std::optional<std::string> parse_date(std::string_view t) {
   std::string_view m, d, y;
   if (all_digits(t)) {
-    if (t.size() != 6) return std::nullopt;
-    m = t.substr(0, 2), d = t.substr(2, 2), y = t.substr(4, 2);
+    if (t.size() != 6 && t.size() != 8) return std::nullopt;
+    m = t.substr(0, 2), d = t.substr(2, 2), y = t.substr(4);
   } else {
     auto parts = split(t, "/-");
     if (parts.size() != 3) return std::nullopt;
-    for (auto part : parts) {
-      if (!short_number(part)) return std::nullopt;
-    }
+    if (!short_number(parts[0]) || !short_number(parts[1])) return std::nullopt;
     m = parts[0], d = parts[1], y = parts[2];
   }
-  int month = number(m), day = number(d), year = number(y);
-  if (month < 1 || month > 12 || day < 1 || day > days_in_month(month)) return std::nullopt;
-  return blank_padded(month) + "/" + two_digits(day) + "/" + two_digits(year);
+  const std::optional<int> year = full_year(y);
+  if (!year) return std::nullopt;
+  const int month = number(m), day = number(d);
+  if (month < 1 || month > 12 || day < 1 || day > days_in_month(month, *year)) return std::nullopt;
+  return blank_padded(month) + "/" + two_digits(day) + "/" + two_digits(*year % 100);
 }
 
 std::optional<std::string> parse_time(std::string_view t) {
@@ -119,8 +131,12 @@ std::optional<std::string> parse_time(std::string_view t) {
   return blank_padded(hour) + ":" + two_digits(minute);
 }
 
+// A two-digit picture holds a year's last two digits: a year typed with
+// its century gives them.
 std::optional<std::string> parse_digits(std::string_view t, int digits) {
-  if (!all_digits(t) || static_cast<int>(t.size()) > digits) return std::nullopt;
+  if (!all_digits(t)) return std::nullopt;
+  if (digits == 2 && t.size() == 4) return std::string(t.substr(2));
+  if (static_cast<int>(t.size()) > digits) return std::nullopt;
   return std::string(digits - t.size(), '0') + std::string(t);
 }
 
@@ -133,6 +149,33 @@ std::string fit(std::string_view s, int width) {
 }  // namespace
 
 int picture_width(std::string_view picture) { return width_of(classify(picture)); }
+
+int picture_entry_width(std::string_view picture) {
+  const Picture p = classify(picture);
+  switch (p.kind) {
+    case Kind::Date:
+      return 10;  // "12/31/1999"
+    case Kind::Digits:
+      return p.digits == 2 ? 4 : p.digits;  // "1999"
+    default:
+      return width_of(p);
+  }
+}
+
+bool picture_takes(std::string_view picture, char c) {
+  const bool digit = c >= '0' && c <= '9';
+  switch (classify(picture).kind) {
+    case Kind::Date:
+      return digit || c == '/' || c == '-' || c == ' ';
+    case Kind::Time:
+      return digit || c == ':' || c == ' ';
+    case Kind::Digits:
+      return digit || c == ' ';
+    case Kind::None:
+      break;
+  }
+  return true;
+}
 
 std::optional<std::string> picture_parse(std::string_view picture, std::string_view typed) {
   const Picture p = classify(picture);

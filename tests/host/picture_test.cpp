@@ -31,12 +31,21 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"D1", "1/5/95", " 1/05/95"}, ParseCase{"D1", " 1/05/95", " 1/05/95"},
         ParseCase{"D1", "010595", " 1/05/95"}, ParseCase{"D1", "1-5-95", " 1/05/95"},
         ParseCase{"D1", "12/31/99", "12/31/99"}, ParseCase{"D1", "10/1/0", "10/01/00"},
-        ParseCase{"D1", "2/29/95", " 2/29/95"},  // no century: always allowed
-        ParseCase{"D1", "        ", "        "}, ParseCase{"D1", "", "        "},
-        ParseCase{"D1", "2/30/95", std::nullopt}, ParseCase{"D1", "4/31/95", std::nullopt},
-        ParseCase{"D1", "13/1/95", std::nullopt}, ParseCase{"D1", "0/10/95", std::nullopt},
-        ParseCase{"D1", "1/0/95", std::nullopt}, ParseCase{"D1", "1/5", std::nullopt},
-        ParseCase{"D1", "1/5/1995", std::nullopt}, ParseCase{"D1", "10595", std::nullopt},
+        // the year with its century: its last two digits are kept
+        ParseCase{"D1", "12/31/1999", "12/31/99"}, ParseCase{"D1", "1/1/2000", " 1/01/00"},
+        ParseCase{"D1", "1/1/1999", " 1/01/99"}, ParseCase{"D1", "12311999", "12/31/99"},
+        ParseCase{"D1", "01-01-2000", " 1/01/00"}, ParseCase{"D1", "1/1/195", std::nullopt},
+        ParseCase{"D1", "1/1/19999", std::nullopt}, ParseCase{"D1", "0101200", std::nullopt},
+        // 29 February only in a leap year: 30-99 are 19yy, 00-29 20yy
+        ParseCase{"D1", "2/29/96", " 2/29/96"}, ParseCase{"D1", "2/29/00", " 2/29/00"},
+        ParseCase{"D1", "2/29/2000", " 2/29/00"}, ParseCase{"D1", "2/29/95", std::nullopt},
+        ParseCase{"D1", "2/29/1900", std::nullopt}, ParseCase{"D1", "2/29/29", std::nullopt},
+        ParseCase{"D1", "2/29/28", " 2/29/28"}, ParseCase{"D1", "2/28/95", " 2/28/95"},
+        ParseCase{"D1", "1/32/95", std::nullopt}, ParseCase{"D1", "        ", "        "},
+        ParseCase{"D1", "", "        "}, ParseCase{"D1", "2/30/95", std::nullopt},
+        ParseCase{"D1", "4/31/95", std::nullopt}, ParseCase{"D1", "13/1/95", std::nullopt},
+        ParseCase{"D1", "0/10/95", std::nullopt}, ParseCase{"D1", "1/0/95", std::nullopt},
+        ParseCase{"D1", "1/5", std::nullopt}, ParseCase{"D1", "10595", std::nullopt},
         ParseCase{"D1", "ab/cd/ef", std::nullopt}, ParseCase{"D1", "1/ 5/95", std::nullopt},
         ParseCase{"D1", "1//95", std::nullopt}));
 
@@ -56,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{"P##P", "5", "05"}, ParseCase{"P##P", "95", "95"},
                       ParseCase{"P##P", " 7 ", "07"}, ParseCase{"P##P", "  ", "  "},
                       ParseCase{"P##P", "195", std::nullopt}, ParseCase{"P##P", "9a", std::nullopt},
-                      ParseCase{"P##P", "-1", std::nullopt}));
+                      ParseCase{"P##P", "-1", std::nullopt}, ParseCase{"P##P", "1999", "99"},
+                      ParseCase{"P##P", "2005", "05"}, ParseCase{"P##P", "19999", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(NoPicture, PictureParse,
                          ::testing::Values(ParseCase{"", "  any text ", "  any text "},
@@ -77,6 +87,7 @@ TEST(PictureShow, ValidValuesInTheirShownFormOthersAsTheyStand) {
       {"T1", "", "     "},
       {"P##P", "7", "07"},
       {"P##P", "x", "x "},
+      {"P##P", "-1", "-1"},  // not a year, but never shown as blank
       {"", "as is ", "as is "},
       {"Q9", "as is", "as is"},
   };
@@ -92,6 +103,31 @@ TEST(PictureWidth, KnownPicturesAndNone) {
   EXPECT_EQ(picture_width("P####P"), 4);
   EXPECT_EQ(picture_width(""), 0);
   EXPECT_EQ(picture_width("Z"), 0);
+}
+
+TEST(PictureEntry, RoomForTheLongestAcceptedFormAndOnlyItsCharacters) {
+  EXPECT_EQ(picture_entry_width("D1"), 10);   // 12/31/1999
+  EXPECT_EQ(picture_entry_width("P##P"), 4);  // 1999
+  EXPECT_EQ(picture_entry_width("P###P"), 3);
+  EXPECT_EQ(picture_entry_width("T1"), 5);
+  EXPECT_EQ(picture_entry_width(""), 0);
+
+  struct Case {
+    const char* picture;
+    const char* takes;
+    const char* refuses;
+  } cases[] = {
+      {"D1", "0123456789/- ", "a.:+\x82"},
+      {"T1", "0123456789: ", "/-hm"},
+      {"P##P", "0123456789 ", "-+a/"},
+      {"", "a-/: \x82", ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* p = c.takes; *p; ++p)
+      EXPECT_TRUE(picture_takes(c.picture, *p)) << c.picture << " " << *p;
+    for (const char* p = c.refuses; *p; ++p)
+      EXPECT_FALSE(picture_takes(c.picture, *p)) << c.picture << " " << *p;
+  }
 }
 
 }  // namespace
