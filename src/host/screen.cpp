@@ -64,7 +64,7 @@ void Screen::open(const WindowDef& def) {
   w->rows = std::max(def.rows, 0);
   w->cols = std::max(def.cols, 0);
   if (def.at_cursor) {
-    w->row = std::max(1, std::min(cursor_.row + 1, kRows - w->rows + 1));
+    w->row = std::max(1, std::min(cursor_.row + 1, kLastWorkRow - w->rows + 1));
     w->col = std::max(1, std::min(cursor_.col, kCols - w->cols + 1));
   } else {
     w->row = def.row;

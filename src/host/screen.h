@@ -33,8 +33,12 @@
 //   Entry   printable keys overwrite (Ins toggles insert, for every field);
 //           Left, Right, Home, End move; Backspace deletes to the left, Del
 //           at the cursor; Ctrl-Home blanks the field, Ctrl-End blanks it
-//           from the cursor on. Enter takes the text through the picture:
-//           a text the picture refuses beeps and the field stays edited.
+//           from the cursor on (host/line_edit.h). A character the picture
+//           can never take beeps at once. Enter takes the text through the
+//           picture: a text the picture refuses beeps and the field stays
+//           edited. The text edited and taken is the field's own (what it
+//           drew or had typed into it), never whatever else was drawn over
+//           its cells.
 //           While edited the field is drawn in select_attr with the cursor
 //           shown at the edit position; completed, it is drawn again from
 //           its variable in attr.
@@ -49,13 +53,14 @@
 //           last accept left it (display() puts it on the stored value, or
 //           on none). A width above 0 also shows the variable itself at the
 //           field's place, that many columns wide, in attr.
-//   Menu    items at their places: a bar when all stand on one row (Left,
-//           Right move), a column otherwise (Up, Down move); Home, End; the
+//   Menu    items at their places: a bar when two or more stand on one row
+//           (Left, Right move), a column otherwise, one item included (Up,
+//           Down move); Home, End; the
 //           moves wrap. A printable key moves the highlight to the next item
 //           after it whose text begins with that character, letter case
 //           ignored, wrapping, passing over items that begin with a blank;
-//           when none does it beeps. Typing never chooses. Enter (or Tab,
-//           or Down on a bar) chooses. The highlighted item is drawn in
+//           when none does it beeps. Typing never chooses. Enter (or Down
+//           on a bar) chooses; Tab beeps. The highlighted item is drawn in
 //           select_attr, the others in attr; the cursor is hidden.
 //   Pause   shows its variable (if any) when its accept starts, then takes
 //           one key: Esc, Up or an alerted key end the accept, any other
@@ -112,15 +117,29 @@ struct FieldDef {
   // Choice fields: the colours of the items that are not marked, when they
   // differ from attr (which then colours only the shown variable).
   std::optional<std::uint8_t> item_attr = std::nullopt;
+  // Entry fields that are lines of one block (a description): a character
+  // typed past the end of a full line carries the word being typed to the
+  // start of the next field, when that is also a wrapping entry field of
+  // the same width and has room for it (host/line_edit.h). The line is
+  // then completed (keycode() the typed character) and the next edit of
+  // the following field starts after the carried word; both variables
+  // hold the new lines. Without room, or on the last line, it beeps.
+  bool wrap = false;
 };
+
+// Rows 1 to 21 hold the tables and forms; 22 is the key-help line and 23
+// to 25 the help area.
+inline constexpr int kLastWorkRow = 21;
 
 struct WindowDef {
   int row = 1, col = 1;  // screen position of the window's row 1, column 1
   int rows = 1, cols = kCols;
   // No fixed position: the window's row 1 is one row below the cursor and
   // its column 1 at the cursor, moved up or left as far as needed to keep
-  // the whole window on the screen. (A window at a fixed position may reach
-  // off the screen: only the cells on it are saved and drawn.)
+  // the whole window within rows 1 to kLastWorkRow (the key-help line and
+  // the help area below stay clear) and on the screen. (A window at a
+  // fixed position may reach off the screen: only the cells on it are
+  // saved and drawn.)
   bool at_cursor = false;
   // Blank the window in these colours when it opens; none: transparent
   // (nothing is drawn, the screen beneath stays visible until drawn over).

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "host/keys.h"
+#include "host/line_edit.h"
 #include "host/picture.h"
 #include "host/screen_impl.h"
 
@@ -22,10 +23,13 @@ void store(std::span<char> var, std::string_view text) {
 
 int lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
-// Entry, display and pause fields: the columns they take.
+// Entry, display and pause fields: the columns they take (an entry field
+// of a picture offers room for its longest typed form).
 int text_width(const FieldDef& f) {
   if (f.width > 0) return f.width;
-  if (int p = picture_width(f.picture)) return p;
+  const int p =
+      f.kind == FieldKind::Entry ? picture_entry_width(f.picture) : picture_width(f.picture);
+  if (p > 0) return p;
   return static_cast<int>(f.var.size());
 }
 
@@ -38,10 +42,10 @@ bool takes_input(FieldKind k) { return k != FieldKind::Display && k != FieldKind
 int Screen::Impl::screen_row(const Window& w, int r) { return w.row + r - 1; }
 int Screen::Impl::screen_col(const Window& w, int c) { return w.col + c - 1; }
 
-void Screen::Impl::draw_text_field(const Window& w, const FieldDef& f, std::uint8_t a) {
-  const int width = text_width(f);
-  write(screen_row(w, f.row), screen_col(w, f.col),
-        fit(picture_show(f.picture, value_of(f)), width), shown(a));
+void Screen::Impl::draw_text_field(const Window& w, Field& fd, std::uint8_t a) {
+  const FieldDef& f = fd.def;
+  fd.text = fit(picture_show(f.picture, value_of(f)), text_width(f));
+  write(screen_row(w, f.row), screen_col(w, f.col), fd.text, shown(a));
 }
 
 int Screen::Impl::item_row(const Window& w, const Field& fd, const ItemDef& it) const {
@@ -62,8 +66,8 @@ void Screen::Impl::draw_item(const Window& w, const Field& fd, int i) {
 
 void Screen::Impl::draw_items(const Window& w, const Field& fd) {
   if (fd.def.kind == FieldKind::Choice && fd.def.width > 0) {
-    write(screen_row(w, fd.def.row), screen_col(w, fd.def.col),
-          fit(value_of(fd.def), fd.def.width), shown(fd.def.attr));
+    write(screen_row(w, fd.def.row), screen_col(w, fd.def.col), fit(value_of(fd.def), fd.def.width),
+          shown(fd.def.attr));
   }
   for (int i = 0; i < static_cast<int>(fd.def.items.size()); ++i) draw_item(w, fd, i);
 }
@@ -82,7 +86,7 @@ void Screen::Impl::display_field(Window& w, int n) {
   switch (fd.def.kind) {
     case FieldKind::Entry:
     case FieldKind::Display:
-      draw_text_field(w, fd.def, fd.def.attr);
+      draw_text_field(w, fd, fd.def.attr);
       break;
     case FieldKind::Choice:
       fd.mark = matching_item(fd.def);
@@ -106,7 +110,7 @@ std::string Screen::Impl::screen_text(const Window& w, int n) const {
     case FieldKind::Entry:
     case FieldKind::Display:
     case FieldKind::Pause:
-      return text_at(screen_row(w, f.row), screen_col(w, f.col), text_width(f));
+      return fit(fd.text, text_width(f));
     case FieldKind::Choice:
     case FieldKind::Menu:
       if (fd.mark >= 0) return fit(f.items[fd.mark].text, f.var.size());
@@ -230,116 +234,94 @@ Screen::Impl::Result Screen::Impl::edit(Window& w, int n) {
 Screen::Impl::Result Screen::Impl::pause(Window& w, int n) {
   if (w.all_following) return {Outcome::Completed, key::Enter};
   if (!w.fields[n - 1].def.var.empty()) {
-    draw_text_field(w, w.fields[n - 1].def, w.fields[n - 1].def.attr);
+    draw_text_field(w, w.fields[n - 1], w.fields[n - 1].def.attr);
   }
   const int k = self.read_key();
   if (alerted(k) || k == key::Esc || k == key::Up) return {Outcome::Ended, k};
   return {Outcome::Completed, k};
 }
 
+Screen::Impl::Field* Screen::Impl::wrap_target(Window& w, int n) {
+  if (n >= w.count()) return nullptr;
+  Field& next = w.fields[n];
+  const FieldDef& f = w.fields[n - 1].def;
+  if (next.def.kind != FieldKind::Entry || !next.def.wrap || !f.wrap) return nullptr;
+  if (text_width(next.def) != text_width(f)) return nullptr;
+  return &next;
+}
+
 Screen::Impl::Result Screen::Impl::edit_entry(Window& w, int n) {
-  auto field = [&]() -> FieldDef& { return w.fields[n - 1].def; };
-  const int width = text_width(field());
-  const int row = screen_row(w, field().row), col = screen_col(w, field().col);
-  std::string text = text_at(row, col, width);
+  // Re-found after every key: an idle procedure may open windows.
+  auto fd = [&]() -> Field& { return w.fields[n - 1]; };
+  const int width = text_width(fd().def);
+  const int row = screen_row(w, fd().def.row), col = screen_col(w, fd().def.col);
 
   auto complete = [&](int k) -> std::optional<Result> {
-    auto v = picture_parse(field().picture, text);
+    auto v = picture_parse(fd().def.picture, fd().text);
     if (!v) return std::nullopt;
-    store(field().var, *v);
-    draw_text_field(w, field(), field().attr);
+    store(fd().def.var, *v);
+    draw_text_field(w, fd(), fd().def.attr);
     return Result{Outcome::Completed, k};
   };
 
+  fd().text = fit(fd().text, width);
   if (w.all_following) {
     if (auto r = complete(key::Enter)) return *r;
     self.beep();  // the run stops at a field it cannot complete
     w.all_following = false;
   }
 
-  int pos = 0;
-  auto changed = [&] {
-    w.typed = true;
-    w.typed_field = n;
-  };
+  LineEdit e{fd().text, std::clamp(fd().start_pos, 0, width), insert_mode};
+  fd().start_pos = 0;
   for (;;) {
-    write(row, col, text, shown(field().select_attr));
-    set_cursor(row, col + std::min(pos, width - 1), true);
+    fd().text = e.text;
+    write(row, col, e.text, shown(fd().def.select_attr));
+    set_cursor(row, col + std::min(e.pos, width - 1), true);
     const int k = self.read_key();
     if (alerted(k) || k == key::Esc) {
-      write(row, col, text, shown(field().attr));
+      write(row, col, e.text, shown(fd().def.attr));
       return {Outcome::Ended, k};
     }
-    switch (k) {
-      case key::Enter:
-      case key::Tab:
-      case key::Down:
+    const LineStep step = edit_line(e, k, fd().def.picture);
+    insert_mode = e.insert;
+    switch (step) {
+      case LineStep::Moved:
+        break;
+      case LineStep::Changed:
+        fd().text = e.text;
+        w.typed = true;
+        w.typed_field = n;
+        break;
+      case LineStep::Refused:
+        self.beep();
+        break;
+      case LineStep::Complete:
         if (auto r = complete(k)) return *r;
         self.beep();
         break;
-      case key::Up:
+      case LineStep::Back:
         if (!input_before(w, n)) {
           self.beep();
           break;
         }
-        draw_text_field(w, field(), field().attr);
+        draw_text_field(w, fd(), fd().def.attr);
         return {Outcome::Back, k};
-      case key::Left:
-        if (pos > 0) --pos;
-        break;
-      case key::Right:
-        if (pos < width - 1) ++pos;
-        break;
-      case key::Home:
-        pos = 0;
-        break;
-      case key::End:
-        pos = std::min(static_cast<int>(trim_right(text).size()), width - 1);
-        break;
-      case key::Backspace:
-        if (pos > 0) {
-          text.erase(pos - 1, 1);
-          text.push_back(' ');
-          --pos;
-          changed();
-        }
-        break;
-      case key::Del:
-        if (pos < width) {
-          text.erase(pos, 1);
-          text.push_back(' ');
-          changed();
-        }
-        break;
-      case key::CtrlHome:
-        text.assign(width, ' ');
-        pos = 0;
-        changed();
-        break;
-      case key::CtrlEnd:
-        for (int i = pos; i < width; ++i) text[i] = ' ';
-        changed();
-        break;
-      case key::Ins:
-        insert_mode = !insert_mode;
-        break;
-      default:
-        if (!key::is_printable(k) || pos >= width) {
+      case LineStep::Overflow: {
+        Field* next = wrap_target(w, n);
+        const std::optional<Wrapped> wrapped =
+            next ? wrap_line(e.text, fit(next->text, width), static_cast<char>(k)) : std::nullopt;
+        if (!wrapped) {
           self.beep();
-        } else if (insert_mode) {
-          if (text.back() != ' ') {  // the last character would be pushed out
-            self.beep();
-            break;
-          }
-          text.insert(text.begin() + pos, static_cast<char>(k));
-          text.pop_back();
-          ++pos;
-          changed();
-        } else {
-          text[pos++] = static_cast<char>(k);
-          changed();
+          break;
         }
+        store(next->def.var, wrapped->next);
+        draw_text_field(w, *next, next->def.attr);
+        next->start_pos = wrapped->next_pos;
+        fd().text = wrapped->line;
+        if (auto r = complete(k)) return *r;
+        self.beep();  // not for a line without a picture
         break;
+      }
     }
   }
 }
@@ -348,9 +330,12 @@ Screen::Impl::Result Screen::Impl::edit_items(Window& w, int n) {
   auto fd = [&]() -> Field& { return w.fields[n - 1]; };
   const bool menu = fd().def.kind == FieldKind::Menu;
   const int count = static_cast<int>(fd().def.items.size());
-  const bool bar =
-      !menu || std::all_of(fd().def.items.begin(), fd().def.items.end(),
-                           [&](const ItemDef& it) { return it.row == fd().def.items[0].row; });
+  // A menu is a bar when two or more items stand on one row; a menu of one
+  // item is a column (a pull-down), where Down and Up never choose.
+  const bool bar = !menu || (count > 1 && std::all_of(fd().def.items.begin(), fd().def.items.end(),
+                                                      [&](const ItemDef& it) {
+                                                        return it.row == fd().def.items[0].row;
+                                                      }));
   fd().mark = std::max(matching_item(fd().def), 0);
 
   auto choose = [&](int k) {
@@ -372,7 +357,8 @@ Screen::Impl::Result Screen::Impl::edit_items(Window& w, int n) {
     int to = fd().mark;
     const int prev = (to + count - 1) % count, next = (to + 1) % count;
     bool moved = true;
-    if (k == key::Enter || k == key::Tab || (menu && bar && k == key::Down)) {
+    // Tab completes a choice field; it never chooses a menu item.
+    if (k == key::Enter || (!menu && k == key::Tab) || (menu && bar && k == key::Down)) {
       return choose(k);
     } else if (menu && bar && k == key::Up) {
       if (input_before(w, n)) return {Outcome::Back, k};
@@ -417,7 +403,9 @@ Screen::Impl::Result Screen::Impl::edit_items(Window& w, int n) {
 
 // ---- the service ---------------------------------------------------------------
 int Screen::add_field(FieldDef def) {
-  impl_->top().fields.push_back({std::move(def)});
+  Impl::Field field;
+  field.def = std::move(def);
+  impl_->top().fields.push_back(std::move(field));
   return impl_->top().count();
 }
 

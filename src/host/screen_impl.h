@@ -37,6 +37,11 @@ struct Screen::Impl {
   struct Field {
     FieldDef def;
     int mark = -1;  // choice and menu: index of the marked item, -1 none
+    // Entry, display and pause fields: the text the field last drew (or
+    // had typed into it). This, never the grid, is the field's screen
+    // text: a window or help text painted over the field is not taken in.
+    std::string text;
+    int start_pos = 0;  // entry: where the next edit starts (after a wrapped word)
   };
 
   struct Window {
@@ -110,7 +115,9 @@ struct Screen::Impl {
   static int base(const Window& w);
   void for_range(int from, int to, const std::function<void(Window&, int)>& f);
 
-  void draw_text_field(const Window& w, const FieldDef& f, std::uint8_t a);
+  void draw_text_field(const Window& w, Field& fd, std::uint8_t a);
+  // The entry field after n when it continues n's lines (word wrap); null otherwise.
+  Field* wrap_target(Window& w, int n);
   int item_row(const Window& w, const Field& fd, const ItemDef& it) const;
   void draw_item(const Window& w, const Field& fd, int i);
   void draw_items(const Window& w, const Field& fd);

@@ -117,7 +117,7 @@ TEST_F(NotesFormTest, DescriptionIsSevenLinesOfSixtyFiveAndUpMovesBetweenThem) {
   }
   for (int i = 0; i < 7; ++i) {
     if (i > 0) press(key::F9);
-    text(lines[static_cast<std::size_t>(i)] + "XYZ");  // the three more are refused
+    text(lines[static_cast<std::size_t>(i)]);
     if (i < 6) press(key::Enter);
   }
   // Up from the seventh line to the sixth, and the fifth: the field stays.
@@ -133,6 +133,28 @@ TEST_F(NotesFormTest, DescriptionIsSevenLinesOfSixtyFiveAndUpMovesBetweenThem) {
     EXPECT_EQ(memo_line(f, i), lines[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(f.MAIN_TITLE.trimmed(), "Casablanca");  // the rest of the film as it was
+}
+
+TEST_F(NotesFormTest, TypingPastALineEndWrapsTheWordOntoTheNextLine) {
+  film_in_file();
+  keys({key::Enter, key::Enter, key::Enter, key::F9});  // to the description, blanked
+  // 60 columns of words, then a word that runs past column 65.
+  std::string first;
+  while (first.size() < 60) first += "word ";
+  text(first + "wrapping along");
+  // Backspace and Del on the second line stay within it.
+  keys({key::Backspace, key::Home, key::Del});
+  // The seventh line: typing past its end only beeps.
+  for (int i = 0; i < 5; ++i) press(key::Down);
+  const int before = beeps();
+  text(std::string(65, 'z') + "!");
+  press(key::F2);
+  EXPECT_EQ(run_notes_form(), Ended::Returned);
+  EXPECT_EQ(beeps() - before, 1);
+  const data::FlmRecord f = film_no(1);
+  EXPECT_EQ(memo_line(f, 0), first + std::string(5, ' '));
+  EXPECT_EQ(memo_line(f, 1), "rapping alon" + std::string(53, ' '));
+  EXPECT_EQ(memo_line(f, 6), std::string(65, 'z'));
 }
 
 TEST_F(NotesFormTest, UpOnTheFirstDescriptionLineStaysInTheDescription) {
@@ -222,15 +244,19 @@ TEST_F(NotesFormTest, WritesOnlyWhenCompletedAndSaysHowItEnded) {
   }
 }
 
-TEST_F(NotesFormTest, AFailedRewriteIsReportedAndThePageCloses) {
+TEST_F(NotesFormTest, AFailedRewriteIsReportedAndThePageStaysWithItsTyping) {
   film_in_file();
   store.set_fault_hook([](std::string_view op, std::string_view) {
     return op == "put" ? host::Status{99, "Disk full"} : host::Status{};
   });
-  keys({key::F2, key::Enter});  // the stop box: Enter goes on
-  EXPECT_EQ(run_notes_form(), Ended::Returned);
+  press(key::F10);
+  text("New critique");
+  keys({key::F2, key::Enter});  // the stop box: Enter goes back to the page
+  EXPECT_EQ(run_notes_form(), Ended::OutOfKeys);
+  EXPECT_EQ(help_label(), "FLM:CRITIQUES");
+  expect_row(8, 14, "New critique");
+  EXPECT_EQ(R().MEM.REQUEST, data::request::kChange);
   store.set_fault_hook({});
-  EXPECT_EQ(R().MEM.REQUEST, 0);
   EXPECT_EQ(film_no(1).CRITIQUES.trimmed(), "Old critique");
 }
 

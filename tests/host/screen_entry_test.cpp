@@ -295,7 +295,7 @@ TEST_F(EntryTest, PauseFieldsTakeOneKeyAndEscOrUpEndThemAsBack) {
   }
 }
 
-TEST_F(EntryTest, SelectAllFollowingCompletesARunOfFieldsFromTheScreen) {
+TEST_F(EntryTest, SelectAllFollowingCompletesARunOfFieldsFromTheirOwnText) {
   FixedText a(5, "aaaaa"), shown(3, "xyz"), d(8, " 1/05/95"), b(5, "bbbbb");
   entry(a, "", 4);
   screen.add_field({.kind = FieldKind::Display, .row = 5, .col = 10, .var = shown.span()});
@@ -303,18 +303,20 @@ TEST_F(EntryTest, SelectAllFollowingCompletesARunOfFieldsFromTheScreen) {
   screen.add_field({.kind = FieldKind::Null});
   entry(b, "", 7);
   screen.display();
-  screen.put(4, 10, "typed");  // what the screen shows is what is taken
+  // Drawn over by something else (a window, the help area): not taken in.
+  screen.put(4, 10, "other");
   screen.put(6, 10, "020395  ");
 
   screen.select(1);
   screen.select_all_following();
   EXPECT_EQ(screen.accept(), key::Enter);
   EXPECT_EQ(screen.field(), 1);
-  EXPECT_EQ(a.str(), "typed");
+  EXPECT_EQ(a.str(), "aaaaa");
+  expect_row(4, 10, "aaaaa");  // drawn again from the variable
   EXPECT_EQ(screen.accept(), key::Enter);
   EXPECT_EQ(screen.field(), 3);
-  EXPECT_EQ(d.str(), " 2/03/95");
-  expect_row(6, 10, " 2/03/95");
+  EXPECT_EQ(d.str(), " 1/05/95");
+  expect_row(6, 10, " 1/05/95");
   EXPECT_EQ(screen.accept(), key::Enter);
   EXPECT_EQ(screen.field(), 4);
   EXPECT_EQ(beeps(), 0);
@@ -324,12 +326,11 @@ TEST_F(EntryTest, SelectAllFollowingCompletesARunOfFieldsFromTheScreen) {
 }
 
 TEST_F(EntryTest, ARunStopsAtATextThePictureRefuses) {
-  FixedText a(5, "aaaaa"), d(8), b(5);
+  FixedText a(5, "aaaaa"), d(8, "99/99/99"), b(5);
   entry(a, "", 4);
   entry(d, "D1", 5);
   entry(b, "", 6);
   screen.display();
-  screen.put(5, 10, "99/99/99");
   screen.select(1);
   screen.select_all_following();
   screen.accept();

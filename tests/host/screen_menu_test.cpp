@@ -9,8 +9,8 @@
 namespace cinetrove::test {
 namespace {
 
-using host::FieldKind;
 using host::FieldDef;
+using host::FieldKind;
 using host::ItemDef;
 
 constexpr std::uint8_t kItem = attr(14, 3), kHigh = attr(1, 7);
@@ -23,11 +23,11 @@ struct MenuTest : ::testing::Test, ScreenFixture {
   int column_menu(const std::vector<std::string>& texts) {
     screen.open({.row = 3, .col = 53, .rows = 10, .cols = 20, .fill = kItem});
     FieldDef f{.kind = FieldKind::Menu,
-                .row = 2,
-                .col = 2,
-                .var = var.span(),
-                .attr = kItem,
-                .select_attr = kHigh};
+               .row = 2,
+               .col = 2,
+               .var = var.span(),
+               .attr = kItem,
+               .select_attr = kHigh};
     for (std::size_t i = 0; i < texts.size(); ++i) {
       f.items.push_back({texts[i], 2 + static_cast<int>(i), 2});
     }
@@ -36,11 +36,11 @@ struct MenuTest : ::testing::Test, ScreenFixture {
   // A bar on screen row 2.
   int bar_menu() {
     FieldDef f{.kind = FieldKind::Menu,
-                .row = 2,
-                .col = 3,
-                .var = var.span(),
-                .attr = kItem,
-                .select_attr = kHigh};
+               .row = 2,
+               .col = 3,
+               .var = var.span(),
+               .attr = kItem,
+               .select_attr = kHigh};
     const char* texts[] = {"Films", "Tapes", "Reports", "Utilities", "Quit"};
     const int cols[] = {3, 12, 32, 54, 75};
     for (int i = 0; i < 5; ++i) f.items.push_back({texts[i], 2, cols[i]});
@@ -98,6 +98,37 @@ TEST_F(MenuTest, ArrowsMoveAColumnAndWrap) {
   EXPECT_EQ(beeps(), 1);  // Left has no use in a column
   EXPECT_EQ(screen.choice(), 3);
   EXPECT_EQ(var.trimmed(), "Three");
+}
+
+TEST_F(MenuTest, AOneItemPullDownIsAColumnWhereArrowsAndTabNeverChoose) {
+  column_menu({"Quit"});
+  watch_choice();
+  press({key::Down, key::Up, key::Tab, key::Down, key::Enter});
+  EXPECT_EQ(screen.accept(), key::Enter);
+  EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1, 1}));
+  EXPECT_EQ(beeps(), 1);  // Tab
+  EXPECT_EQ(screen.choice(), 1);
+}
+
+TEST_F(MenuTest, TabNeverChoosesAMenuItem) {
+  struct Case {
+    const char* what;
+    bool bar;
+  } cases[] = {{"in a column", false}, {"on a bar", true}};
+  for (const Case& c : cases) {
+    ScreenFixture f;
+    FixedText v(16);
+    FieldDef def{.kind = FieldKind::Menu, .var = v.span()};
+    for (int i = 0; i < 3; ++i) {
+      def.items.push_back(
+          {std::string(1, static_cast<char>('A' + i)), c.bar ? 2 : 2 + i, c.bar ? 2 + 4 * i : 2});
+    }
+    f.screen.add_field(std::move(def));
+    f.press(key::Tab);
+    EXPECT_TRUE(f.run([&] { f.screen.accept(); })) << c.what;  // still waiting for a key
+    EXPECT_EQ(f.beeps(), 1) << c.what;
+    EXPECT_EQ(v.trimmed(), "") << c.what;
+  }
 }
 
 TEST_F(MenuTest, ABarMovesWithLeftAndRightAndDownChooses) {
@@ -178,13 +209,13 @@ struct ChoiceTest : ::testing::Test, ScreenFixture {
   // The rating choice of the film form: items on the field's row 7.
   int rating_field(int width = 0) {
     FieldDef f{.kind = FieldKind::Choice,
-                .row = 7,
-                .col = 51,
-                .width = width,
-                .var = rating.span(),
-                .attr = kValue,
-                .select_attr = kHigh,
-                .item_attr = kItems};
+               .row = 7,
+               .col = 51,
+               .width = width,
+               .var = rating.span(),
+               .attr = kValue,
+               .select_attr = kHigh,
+               .item_attr = kItems};
     const char* texts[] = {"NR", "G", "PG", "PG-13", "R", "NC17", "X"};
     const int cols[] = {58, 61, 63, 66, 72, 74, 79};
     for (int i = 0; i < 7; ++i) f.items.push_back({texts[i], 1, cols[i]});

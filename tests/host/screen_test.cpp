@@ -77,10 +77,12 @@ TEST_F(ScreenTest, AtCursorWindowsOpenBelowTheCursorAndStayOnTheScreen) {
     int cursor_row, cursor_col, rows, cols;
     int top, left;
   } cases[] = {
-      {5, 18, 13, 27, 6, 18},    // the code list below a form field
-      {20, 18, 13, 27, 13, 18},  // too low: moved up to end on row 25
-      {5, 70, 4, 20, 6, 61},     // too far right: moved left to end on column 80
-      {25, 80, 25, 80, 1, 1},    // as large as the screen
+      {5, 18, 13, 27, 6, 18},   // the code list below a form field
+      {20, 18, 13, 27, 9, 18},  // too low: moved up to end on row 21, above the help area
+      {20, 2, 18, 25, 4, 2},    // the names list from the film form's last name row
+      {14, 18, 1, 22, 15, 18},  // one line below the cursor fits as it stands
+      {5, 70, 4, 20, 6, 61},    // too far right: moved left to end on column 80
+      {25, 80, 25, 80, 1, 1},   // as large as the screen
   };
   for (const auto& c : cases) {
     draw_pattern();
