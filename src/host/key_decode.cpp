@@ -1,9 +1,11 @@
 #include "host/key_decode.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "host/cp437.h"
 #include "host/keys.h"
+#include "host/text.h"
 
 // Only the KEY_* constants are taken from the library's header.
 #define NCURSES_NOMACROS
@@ -28,7 +30,8 @@ std::optional<std::vector<int>> parse_params(std::string_view params) {
   std::size_t start = 0;
   for (;;) {
     std::size_t end = params.find(';', start);
-    std::string_view field = params.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view field =
+        params.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     field = field.substr(0, field.find(':'));
     int value = 0;
     if (!field.empty()) {
@@ -61,11 +64,16 @@ std::optional<int> modified_navigation(int plain, Modifiers m) {
   if (!m.any() || (m.shift && !m.alt && !m.ctrl)) return plain;
   if (m.ctrl && !m.alt) {
     switch (plain) {
-      case key::Home: return key::CtrlHome;
-      case key::End: return key::CtrlEnd;
-      case key::PgUp: return key::CtrlPgUp;
-      case key::PgDn: return key::CtrlPgDn;
-      default: return std::nullopt;
+      case key::Home:
+        return key::CtrlHome;
+      case key::End:
+        return key::CtrlEnd;
+      case key::PgUp:
+        return key::CtrlPgUp;
+      case key::PgDn:
+        return key::CtrlPgDn;
+      default:
+        return std::nullopt;
     }
   }
   return std::nullopt;
@@ -112,15 +120,34 @@ std::optional<int> tilde_key(int n, Modifiers m) {
     return m.any() ? std::nullopt : std::optional<int>(key::F1 + f - 1);
   };
   switch (n) {
-    case 1: case 7: return modified_navigation(key::Home, m);
-    case 2: return modified_navigation(key::Ins, m);
-    case 3: return modified_navigation(key::Del, m);
-    case 4: case 8: return modified_navigation(key::End, m);
-    case 5: return modified_navigation(key::PgUp, m);
-    case 6: return modified_navigation(key::PgDn, m);
-    case 11: case 12: case 13: case 14: case 15: return fkey(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return fkey(n - 11);
-    default: return std::nullopt;  // F11, F12 and beyond have no system code
+    case 1:
+    case 7:
+      return modified_navigation(key::Home, m);
+    case 2:
+      return modified_navigation(key::Ins, m);
+    case 3:
+      return modified_navigation(key::Del, m);
+    case 4:
+    case 8:
+      return modified_navigation(key::End, m);
+    case 5:
+      return modified_navigation(key::PgUp, m);
+    case 6:
+      return modified_navigation(key::PgDn, m);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return fkey(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return fkey(n - 11);
+    default:
+      return std::nullopt;  // F11, F12 and beyond have no system code
   }
 }
 
@@ -128,15 +155,24 @@ std::optional<int> tilde_key(int n, Modifiers m) {
 std::optional<int> keypad_key(char final) {
   if (final >= 'p' && final <= 'y') return '0' + (final - 'p');
   switch (final) {
-    case 'M': return key::Enter;
-    case 'j': return '*';
-    case 'k': return '+';
-    case 'l': return ',';
-    case 'm': return '-';
-    case 'n': return '.';
-    case 'o': return '/';
-    case 'X': return '=';
-    default: return std::nullopt;
+    case 'M':
+      return key::Enter;
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    default:
+      return std::nullopt;
   }
 }
 
@@ -176,31 +212,66 @@ std::optional<int> key_from_library_code(int code, const KeyBindings& bindings) 
   if (std::optional<int> bound = bindings.find(code)) return bound;
   if (code >= KEY_F(1) && code <= KEY_F(10)) return key::F1 + (code - KEY_F(1));
   switch (code) {
-    case KEY_HOME: case KEY_A1: case KEY_SHOME: return key::Home;
-    case KEY_END: case KEY_C1: case KEY_SEND: return key::End;
-    case KEY_PPAGE: case KEY_A3: case KEY_SPREVIOUS: return key::PgUp;
-    case KEY_NPAGE: case KEY_C3: case KEY_SNEXT: return key::PgDn;
-    case KEY_IC: case KEY_SIC: return key::Ins;
-    case KEY_DC: case KEY_SDC: return key::Del;
-    case KEY_UP: case KEY_SR: return key::Up;
-    case KEY_DOWN: case KEY_SF: return key::Down;
-    case KEY_LEFT: case KEY_SLEFT: return key::Left;
-    case KEY_RIGHT: case KEY_SRIGHT: return key::Right;
-    case KEY_BACKSPACE: return key::Backspace;
-    case KEY_ENTER: return key::Enter;
-    default: return std::nullopt;
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_SHOME:
+      return key::Home;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SEND:
+      return key::End;
+    case KEY_PPAGE:
+    case KEY_A3:
+    case KEY_SPREVIOUS:
+      return key::PgUp;
+    case KEY_NPAGE:
+    case KEY_C3:
+    case KEY_SNEXT:
+      return key::PgDn;
+    case KEY_IC:
+    case KEY_SIC:
+      return key::Ins;
+    case KEY_DC:
+    case KEY_SDC:
+      return key::Del;
+    case KEY_UP:
+    case KEY_SR:
+      return key::Up;
+    case KEY_DOWN:
+    case KEY_SF:
+      return key::Down;
+    case KEY_LEFT:
+    case KEY_SLEFT:
+      return key::Left;
+    case KEY_RIGHT:
+    case KEY_SRIGHT:
+      return key::Right;
+    case KEY_BACKSPACE:
+      return key::Backspace;
+    case KEY_ENTER:
+      return key::Enter;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<int> key_from_char(char32_t ch) {
   switch (ch) {
-    case 0: return key::CtrlSpace;
-    case 8: case 127: return key::Backspace;
-    case 9: return key::Tab;
-    case 10: return key::CtrlEnter;  // Ctrl-Enter on the PC keyboard, Ctrl-J here
-    case 13: return key::Enter;
-    case kEsc: return std::nullopt;
-    default: break;
+    case 0:
+      return key::CtrlSpace;
+    case 8:
+    case 127:
+      return key::Backspace;
+    case 9:
+      return key::Tab;
+    case 10:
+      return key::CtrlEnter;  // Ctrl-Enter on the PC keyboard, Ctrl-J here
+    case 13:
+      return key::Enter;
+    case kEsc:
+      return std::nullopt;
+    default:
+      break;
   }
   if (ch < 27) return kCtrlA - 1 + static_cast<int>(ch);
   if (ch < 32) return std::nullopt;
@@ -215,7 +286,9 @@ std::optional<int> key_from_char(char32_t ch) {
 std::optional<int> key_from_sequence(char introducer, std::string_view params, char final) {
   std::optional<std::vector<int>> p = parse_params(params);
   if (!p) return std::nullopt;
-  auto param = [&](std::size_t i, int fallback) { return i < p->size() && (*p)[i] != 0 ? (*p)[i] : fallback; };
+  auto param = [&](std::size_t i, int fallback) {
+    return i < p->size() && (*p)[i] != 0 ? (*p)[i] : fallback;
+  };
   const Modifiers m = modifiers_of(param(1, 1));
 
   if (introducer == 'O') {
@@ -224,13 +297,22 @@ std::optional<int> key_from_sequence(char introducer, std::string_view params, c
     return std::nullopt;
   }
   switch (final) {
-    case 'A': return modified_navigation(key::Up, m);
-    case 'B': return modified_navigation(key::Down, m);
-    case 'C': return modified_navigation(key::Right, m);
-    case 'D': return modified_navigation(key::Left, m);
-    case 'H': return modified_navigation(key::Home, m);
-    case 'F': return modified_navigation(key::End, m);
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'A':
+      return modified_navigation(key::Up, m);
+    case 'B':
+      return modified_navigation(key::Down, m);
+    case 'C':
+      return modified_navigation(key::Right, m);
+    case 'D':
+      return modified_navigation(key::Left, m);
+    case 'H':
+      return modified_navigation(key::Home, m);
+    case 'F':
+      return modified_navigation(key::End, m);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       if (m.any()) return std::nullopt;
       return key::F1 + (final - 'P');
     case '~':
@@ -255,6 +337,11 @@ std::optional<RawInput> KeyDecoder::read(InputSource& source, int timeout_ms) {
 }
 
 Decoded KeyDecoder::next(InputSource& source, int timeout_ms) {
+  if (!spelled_.empty()) {
+    const int k = spelled_.front();
+    spelled_.pop_front();
+    return Decoded::of(k);
+  }
   std::optional<RawInput> in = read(source, timeout_ms);
   if (!in) return {};
   if (in->is_key) {
@@ -263,8 +350,23 @@ Decoded KeyDecoder::next(InputSource& source, int timeout_ms) {
     return k ? Decoded::of(*k) : Decoded{Decoded::Kind::Ignored, 0};
   }
   if (in->value == static_cast<int>(kEsc)) return after_escape(source);
-  std::optional<int> k = key_from_char(static_cast<char32_t>(in->value));
-  return k ? Decoded::of(*k) : Decoded{Decoded::Kind::Ignored, 0};
+  return typed_character(static_cast<char32_t>(in->value));
+}
+
+Decoded KeyDecoder::typed_character(char32_t ch) {
+  if (std::optional<int> k = key_from_char(ch)) return Decoded::of(*k);
+  if (ch < 0x80) return {Decoded::Kind::Ignored, 0};  // a control character that is no key
+  if (ch >= 0x0300 && ch <= 0x036F) return {Decoded::Kind::Ignored, 0};  // a combining accent
+  const std::optional<std::string> spelt = text::nearest_cp437(ch);
+  const auto typeable = [](char c) {
+    return key::is_printable(static_cast<unsigned char>(c)) && c != 127;
+  };
+  if (!spelt || spelt->empty() || !std::all_of(spelt->begin(), spelt->end(), typeable)) {
+    return {Decoded::Kind::Refused, 0};
+  }
+  for (std::size_t i = 1; i < spelt->size(); ++i)
+    spelled_.push_back(static_cast<unsigned char>((*spelt)[i]));
+  return Decoded::of(static_cast<unsigned char>(spelt->front()));
 }
 
 // ESC has come: it starts a sequence, makes an Alt-letter, or stands alone.

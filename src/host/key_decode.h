@@ -16,6 +16,13 @@
 //   ESC [ 27 ; 5 ; 13 ~, ESC [ 13 ; 5 u, LF          -> Ctrl-Enter
 //   ESC [ 27 ; 5 u, ESC [ 27 ; 5 ; 27 ~             -> Ctrl-Esc (cancel)
 //   é (U+00E9)                                      -> 130, its CP437 code
+//   À (U+00C0), ’ (U+2019), œ (U+0153)              -> 'A', '\'', 'o' 'e'
+//   日 (U+65E5)                                     -> refused (beep)
+//
+// A typed character that code page 437 lacks is taken as its nearest code
+// page 437 spelling (host/text.h), one key per byte; one with none is
+// Refused, so that the terminal beeps; a combining accent is ignored (the
+// letter before it stands for both). Nothing typed is dropped silently.
 //
 // Codes the terminal library assigns at run time (extended capabilities,
 // define_key) are not constants: a KeyBindings table says which of them
@@ -80,6 +87,7 @@ struct Decoded {
     Ignored,   // an input that stands for no system key (F11, Shift-Tab, a mouse report, ...)
     Resized,   // the terminal changed size (KEY_RESIZE)
     TimedOut,  // nothing came in time
+    Refused,   // a typed character with nothing near it in code page 437 (beep)
   };
   Kind kind = Kind::TimedOut;
   int key = 0;
@@ -122,9 +130,12 @@ class KeyDecoder {
   Decoded after_escape(InputSource& source);
   Decoded control_sequence(InputSource& source, char introducer);
 
+  Decoded typed_character(char32_t ch);
+
   KeyBindings bindings_;
   int follow_ms_;
   std::deque<RawInput> pushed_back_;
+  std::deque<int> spelled_;  // the rest of a character spelled with more than one key
 };
 
 }  // namespace cinetrove::host

@@ -470,6 +470,9 @@ std::optional<int> NcursesTerminal::read_key(int timeout_ms) {
         break;
       case Decoded::Kind::Ignored:
         break;
+      case Decoded::Kind::Refused:
+        ::beep();  // typed, but the code page has nothing near it
+        break;
     }
     if (!forever && Clock::now() >= deadline) return std::nullopt;
   }

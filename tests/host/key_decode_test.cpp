@@ -31,7 +31,8 @@ class ScriptSource final : public InputSource {
     for (const Item& item : items) {
       if (const auto* text = std::get_if<std::string>(&item)) {
         std::string_view in = *text;
-        while (!in.empty()) queue_.push_back(RawInput::chr(cp437::decode_utf8(in).value_or(0xFFFD)));
+        while (!in.empty())
+          queue_.push_back(RawInput::chr(cp437::decode_utf8(in).value_or(0xFFFD)));
       } else if (const auto* code = std::get_if<int>(&item)) {
         queue_.push_back(RawInput::key(*code));
       } else {
@@ -51,7 +52,11 @@ class ScriptSource final : public InputSource {
   std::deque<std::optional<RawInput>> queue_;
 };
 
-// Every key the inputs make, in order; ignored inputs leave nothing.
+// A typed character refused (the terminal beeps for it).
+constexpr int kBeep = -1;
+
+// Every key the inputs make, in order, kBeep for a refused character;
+// ignored inputs leave nothing.
 std::vector<int> decode_all(const std::vector<Item>& items, const KeyBindings& bindings = {}) {
   ScriptSource source(items);
   KeyDecoder decoder(bindings);
@@ -59,6 +64,7 @@ std::vector<int> decode_all(const std::vector<Item>& items, const KeyBindings& b
   for (int guard = 0; guard < 1000; ++guard) {
     Decoded d = decoder.next(source, 0);
     if (d.kind == Decoded::Kind::Key) keys.push_back(d.key);
+    if (d.kind == Decoded::Kind::Refused) keys.push_back(kBeep);
     if (d.kind == Decoded::Kind::TimedOut && source.empty()) break;
   }
   return keys;
@@ -78,14 +84,24 @@ void run(const std::vector<Case>& cases, const KeyBindings& bindings = {}) {
 
 TEST(KeyDecode, LibraryKeyCodes) {
   run({
-      {"F1 to F10", {KEY_F(1), KEY_F(2), KEY_F(7), KEY_F(9), KEY_F(10)}, {key::F1, key::F2, key::F7, key::F9, key::F10}},
+      {"F1 to F10",
+       {KEY_F(1), KEY_F(2), KEY_F(7), KEY_F(9), KEY_F(10)},
+       {key::F1, key::F2, key::F7, key::F9, key::F10}},
       {"F11, F12 and shifted F-keys are no keys", {KEY_F(11), KEY_F(12), KEY_F(13), KEY_F(25)}, {}},
-      {"navigation", {KEY_HOME, KEY_END, KEY_PPAGE, KEY_NPAGE, KEY_IC, KEY_DC},
+      {"navigation",
+       {KEY_HOME, KEY_END, KEY_PPAGE, KEY_NPAGE, KEY_IC, KEY_DC},
        {key::Home, key::End, key::PgUp, key::PgDn, key::Ins, key::Del}},
-      {"arrows", {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT}, {key::Up, key::Down, key::Left, key::Right}},
-      {"shifted navigation is plain", {KEY_SHOME, KEY_SEND, KEY_SPREVIOUS, KEY_SNEXT, KEY_SLEFT, KEY_SRIGHT, KEY_SR, KEY_SF, KEY_SDC, KEY_SIC},
-       {key::Home, key::End, key::PgUp, key::PgDn, key::Left, key::Right, key::Up, key::Down, key::Del, key::Ins}},
-      {"keypad corners", {KEY_A1, KEY_A3, KEY_C1, KEY_C3}, {key::Home, key::PgUp, key::End, key::PgDn}},
+      {"arrows",
+       {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT},
+       {key::Up, key::Down, key::Left, key::Right}},
+      {"shifted navigation is plain",
+       {KEY_SHOME, KEY_SEND, KEY_SPREVIOUS, KEY_SNEXT, KEY_SLEFT, KEY_SRIGHT, KEY_SR, KEY_SF,
+        KEY_SDC, KEY_SIC},
+       {key::Home, key::End, key::PgUp, key::PgDn, key::Left, key::Right, key::Up, key::Down,
+        key::Del, key::Ins}},
+      {"keypad corners",
+       {KEY_A1, KEY_A3, KEY_C1, KEY_C3},
+       {key::Home, key::PgUp, key::End, key::PgDn}},
       {"backspace and keypad enter", {KEY_BACKSPACE, KEY_ENTER}, {key::Backspace, key::Enter}},
       {"back tab and mouse are no keys", {KEY_BTAB, KEY_MOUSE}, {}},
   });
@@ -120,9 +136,21 @@ TEST(KeyDecode, PrintableCharactersAreTheirCodePageCodes) {
       {"accented letters", {"éñÇü"}, {130, 164, 128, 129}},
       {"signs and box drawing", {"£½█═"}, {156, 171, 219, 205}},
       {"no-break space is 255", {"\u00A0"}, {255}},
-      {"characters the code page lacks", {"日€"}, {}},
-      {"glyphs of control codes are not typed characters", {"☺⌂►"}, {}},
-      {"C1 controls", {"\u0085"}, {}},
+      {"a character with nothing near it beeps", {"日"}, {kBeep}},
+      {"glyphs of control codes are not typed characters", {"☺⌂►"}, {kBeep, kBeep, kBeep}},
+      {"C1 controls", {"\u0085"}, {kBeep}},
+  });
+}
+
+TEST(KeyDecode, CharactersTheCodePageLacksComeAsTheirNearestSpelling) {
+  run({
+      {"capital A grave", {"À bout"}, {'A', ' ', 'b', 'o', 'u', 't'}},
+      {"a tilde", {"São"}, {'S', 'a', 'o'}},
+      {"curly quotes and dashes", {"’“”—–"}, {'\'', '"', '"', '-', '-'}},
+      {"the euro sign", {"€"}, {'E'}},
+      {"a ligature is two keys, then what follows", {"œu"}, {'o', 'e', 'u'}},
+      {"a combining accent adds nothing", {"e\u0301"}, {'e'}},
+      {"the spelling is not broken by a key after it", {"œ", KEY_F(1)}, {'o', 'e', key::F1}},
   });
 }
 
@@ -145,33 +173,55 @@ TEST(KeyDecode, EscapeAloneAndAltLetters) {
 
 TEST(KeyDecode, SequencesTheLibraryDidNotRecognise) {
   run({
-      {"arrows", {esc("[A"), esc("[B"), esc("[C"), esc("[D"), esc("OA")}, {key::Up, key::Down, key::Right, key::Left, key::Up}},
-      {"home and end", {esc("[H"), esc("[F"), esc("OH"), esc("OF"), esc("[1~"), esc("[4~"), esc("[7~"), esc("[8~")},
+      {"arrows",
+       {esc("[A"), esc("[B"), esc("[C"), esc("[D"), esc("OA")},
+       {key::Up, key::Down, key::Right, key::Left, key::Up}},
+      {"home and end",
+       {esc("[H"), esc("[F"), esc("OH"), esc("OF"), esc("[1~"), esc("[4~"), esc("[7~"), esc("[8~")},
        {key::Home, key::End, key::Home, key::End, key::Home, key::End, key::Home, key::End}},
-      {"ins del pgup pgdn", {esc("[2~"), esc("[3~"), esc("[5~"), esc("[6~")}, {key::Ins, key::Del, key::PgUp, key::PgDn}},
-      {"F1-F4 in SS3 and CSI form", {esc("OP"), esc("OQ"), esc("[R"), esc("OS")}, {key::F1, key::F2, key::F3, key::F4}},
-      {"F1-F10 in tilde form", {esc("[11~"), esc("[15~"), esc("[17~"), esc("[21~")}, {key::F1, key::F5, key::F6, key::F10}},
+      {"ins del pgup pgdn",
+       {esc("[2~"), esc("[3~"), esc("[5~"), esc("[6~")},
+       {key::Ins, key::Del, key::PgUp, key::PgDn}},
+      {"F1-F4 in SS3 and CSI form",
+       {esc("OP"), esc("OQ"), esc("[R"), esc("OS")},
+       {key::F1, key::F2, key::F3, key::F4}},
+      {"F1-F10 in tilde form",
+       {esc("[11~"), esc("[15~"), esc("[17~"), esc("[21~")},
+       {key::F1, key::F5, key::F6, key::F10}},
       {"F11, F12 are no keys", {esc("[23~"), esc("[24~")}, {}},
-      {"Ctrl-Home/End/PgUp/PgDn", {esc("[1;5H"), esc("[1;5F"), esc("[5;5~"), esc("[6;5~")},
+      {"Ctrl-Home/End/PgUp/PgDn",
+       {esc("[1;5H"), esc("[1;5F"), esc("[5;5~"), esc("[6;5~")},
        {key::CtrlHome, key::CtrlEnd, key::CtrlPgUp, key::CtrlPgDn}},
       {"Ctrl-Shift counts as Ctrl", {esc("[1;6H"), esc("[6;6~")}, {key::CtrlHome, key::CtrlPgDn}},
-      {"Shift changes nothing", {esc("[1;2A"), esc("[1;2H"), esc("[3;2~"), esc("[5;2~")}, {key::Up, key::Home, key::Del, key::PgUp}},
-      {"Ctrl and Alt with keys the system has no code for", {esc("[1;5A"), esc("[1;3H"), esc("[3;5~"), esc("[1;2P"), esc("[15;5~")}, {}},
-      {"keypad in application mode", {esc("OM"), esc("Op"), esc("Oy"), esc("Ok")}, {key::Enter, '0', '9', '+'}},
-      {"Shift-Tab, mouse and other reports are no keys", {esc("[Z"), esc("[<0;10;5M"), esc("[?1;2c")}, {}},
+      {"Shift changes nothing",
+       {esc("[1;2A"), esc("[1;2H"), esc("[3;2~"), esc("[5;2~")},
+       {key::Up, key::Home, key::Del, key::PgUp}},
+      {"Ctrl and Alt with keys the system has no code for",
+       {esc("[1;5A"), esc("[1;3H"), esc("[3;5~"), esc("[1;2P"), esc("[15;5~")},
+       {}},
+      {"keypad in application mode",
+       {esc("OM"), esc("Op"), esc("Oy"), esc("Ok")},
+       {key::Enter, '0', '9', '+'}},
+      {"Shift-Tab, mouse and other reports are no keys",
+       {esc("[Z"), esc("[<0;10;5M"), esc("[?1;2c")},
+       {}},
   });
 }
 
 TEST(KeyDecode, DistinctEnterAndEscFromModifyOtherKeysAndCsiU) {
   run({
-      {"Ctrl-Enter", {esc("[27;5;13~"), esc("[13;5u"), esc("[13;6u")}, {key::CtrlEnter, key::CtrlEnter, key::CtrlEnter}},
+      {"Ctrl-Enter",
+       {esc("[27;5;13~"), esc("[13;5u"), esc("[13;6u")},
+       {key::CtrlEnter, key::CtrlEnter, key::CtrlEnter}},
       {"Shift-Enter", {esc("[27;2;13~"), esc("[13;2u")}, {key::ShiftEnter, key::ShiftEnter}},
       {"Ctrl-Esc", {esc("[27;5u"), esc("[27;5;27~")}, {key::Cancel, key::Cancel}},
       {"unmodified", {esc("[13u"), esc("[27u"), esc("[9u")}, {key::Enter, key::Esc, key::Tab}},
       {"Ctrl-Space", {esc("[32;5u"), esc("[27;5;32~")}, {key::CtrlSpace, key::CtrlSpace}},
-      {"letters with modifiers", {esc("[97;3u"), esc("[27;3;122~"), esc("[113;5u"), esc("[97;2u"), esc("[97:65;3u")},
+      {"letters with modifiers",
+       {esc("[97;3u"), esc("[27;3;122~"), esc("[113;5u"), esc("[97;2u"), esc("[97:65;3u")},
        {key::AltA, key::AltZ, key::CtrlQ, 'A', key::AltA}},
-      {"Ctrl-letters that are control characters", {esc("[106;5u"), esc("[109;5u"), esc("[27;5;105~"), esc("[104;5u")},
+      {"Ctrl-letters that are control characters",
+       {esc("[106;5u"), esc("[109;5u"), esc("[27;5;105~"), esc("[104;5u")},
        {key::CtrlEnter, key::Enter, key::Tab, key::Backspace}},
       {"Alt-Enter and Ctrl-Tab are no keys", {esc("[13;3u"), esc("[9;5u"), esc("[27;5;9~")}, {}},
       {"a character with a modifier", {esc("[33;2u"), esc("[233u"), esc("[49;5u")}, {'!', 130}},
