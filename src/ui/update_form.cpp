@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "data/memory.h"
-#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/stop_box.h"
 #include "system/dialogs.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
+#include "system/sarnohelp.h"
 
 namespace cinetrove::ui {
 namespace {
@@ -94,8 +94,8 @@ void UpdateForm::open_screens() {
 void UpdateForm::add_fields() {
   auto& s = screen();
   host_first_.assign(end_field() + 2, 0);
-  host_first_[1] = s.add_field(
-      {.kind = host::FieldKind::Null, .row = def_.open_row, .col = def_.open_col});
+  host_first_[1] =
+      s.add_field({.kind = host::FieldKind::Null, .row = def_.open_row, .col = def_.open_col});
   for (int n = first_data_field(); n < end_field(); ++n) {
     const FormField& f = data(n);
     host::FieldDef def = f.def;
@@ -123,9 +123,10 @@ void UpdateForm::add_fields() {
         for (int line = 0; line < f.rows; ++line) {
           host::FieldDef l = f.def;
           l.kind = host::FieldKind::Entry;
+          l.wrap = true;  // typing on past a line's end carries the word down
           l.row = f.def.row + line;
           l.var = f.def.var.subspan(static_cast<std::size_t>(line * width),
-                                     static_cast<std::size_t>(width));
+                                    static_cast<std::size_t>(width));
           const int number = s.add_field(std::move(l));
           if (line == 0) host_first_[n] = number;
         }
@@ -133,10 +134,10 @@ void UpdateForm::add_fields() {
       }
     }
   }
-  host_first_[end_field()] = s.add_field(
-      {.kind = host::FieldKind::Null, .row = def_.end_row, .col = def_.end_col});
-  confirm_host_ = s.add_field(
-      {.kind = host::FieldKind::Pause, .row = def_.end_row, .col = def_.end_col});
+  host_first_[end_field()] =
+      s.add_field({.kind = host::FieldKind::Null, .row = def_.end_row, .col = def_.end_col});
+  confirm_host_ =
+      s.add_field({.kind = host::FieldKind::Pause, .row = def_.end_row, .col = def_.end_col});
   host_first_[confirm_field()] = confirm_host_;
 }
 
@@ -161,18 +162,41 @@ void UpdateForm::put(int row, int col, std::string_view text, std::uint8_t a) {
   s.put(s.top_row() + row - 1, s.left_col() + col - 1, text, a);
 }
 
-void UpdateForm::set_alerts(const FormField& f) {
+void UpdateForm::set_alerts(Wait wait, int lookup_key) {
   auto& s = screen();
   s.clear_alerts();
-  s.alert(key::Esc);
-  s.alert(key::Up);
+  // Every wait ends on cancel, help and the save run.
   s.alert(key::Cancel);
-  s.alert(key::CtrlEnter);
   s.alert(key::Help);
-  const bool hot = std::any_of(def_.fields.begin(), def_.fields.end(),
-                               [](const FormField& g) { return g.hot != 0; });
-  if (hot) s.alert(key::AltA, key::AltZ);
-  if (f.lookup.key != 0) s.alert(f.lookup.key);
+  s.alert(key::CtrlEnter);
+  switch (wait) {
+    case Wait::Field: {
+      s.alert(key::Esc);
+      s.alert(key::Up);
+      const bool hot = std::any_of(def_.fields.begin(), def_.fields.end(),
+                                   [](const FormField& g) { return g.hot != 0; });
+      if (hot) s.alert(key::AltA, key::AltZ);
+      if (lookup_key != 0) s.alert(lookup_key);
+      break;
+    }
+    case Wait::BeforeWrite:
+      s.alert(key::AltA, key::AltZ);
+      break;
+    case Wait::ConfirmDelete:
+      break;
+  }
+}
+
+void UpdateForm::go_to(int field) {
+  pos_ = field;
+  line_ = 0;
+  dir_ = Dir::Forward;
+}
+
+void UpdateForm::open_help() {
+  if (!def_.help_window_topic.empty()) rt_.MEM.PROCNAME = def_.help_window_topic;
+  system::help_window(rt_);
+  rt_.MEM.PROCNAME = def_.name;
 }
 
 int UpdateForm::hot_field(int k) const {
@@ -238,8 +262,7 @@ bool UpdateForm::at_opening() {
     return true;
   }
   if (dir_ == Dir::Backward) return false;  // back past the first data field: leave
-  pos_ = first_data_field();
-  line_ = 0;
+  go_to(first_data_field());
   return true;
 }
 
@@ -250,7 +273,7 @@ bool UpdateForm::edit_field() {
   const int hf = host_line(pos_);
   s.select(hf);
   if (saving_) s.select_all_following();
-  set_alerts(f);
+  set_alerts(Wait::Field, f.lookup.key);
   s.accept();
   const int k = s.keycode();
   // End the screen's run of completions before anything else runs, so
@@ -288,8 +311,7 @@ bool UpdateForm::edit_field() {
   }
   if (k == key::Cancel) return false;
   if (k == key::Help) {
-    if (!def_.help_window_topic.empty()) rt_.MEM.PROCNAME = def_.help_window_topic;
-    system::help_window(rt_);
+    open_help();
     return true;
   }
   if (k == key::CtrlEnter) {
@@ -299,9 +321,7 @@ bool UpdateForm::edit_field() {
   if (is_alt_letter(k)) {
     if (const int n = hot_field(k)) {
       take(pos_);
-      pos_ = n;
-      line_ = 0;
-      dir_ = Dir::Forward;
+      go_to(n);
     }
     return true;
   }
@@ -317,9 +337,7 @@ bool UpdateForm::apply(Step step) {
   if (step.stops_run()) stop_save_run();
   switch (step.go) {
     case Step::Go::Next:
-      ++pos_;
-      line_ = 0;
-      dir_ = Dir::Forward;
+      go_to(pos_ + 1);
       return true;
     case Step::Go::Same:
       return true;
@@ -327,9 +345,7 @@ bool UpdateForm::apply(Step step) {
       move_back();
       return true;
     case Step::Go::To:
-      pos_ = std::clamp(step.field, 1, end_field());
-      line_ = 0;
-      dir_ = Dir::Forward;
+      go_to(std::clamp(step.field, 1, end_field()));
       return true;
     case Step::Go::Close:
       return false;
@@ -346,9 +362,7 @@ void UpdateForm::move_back() {
 void UpdateForm::start_save_run() {
   screen().update();
   saving_ = true;
-  pos_ = first_data_field();
-  line_ = 0;
-  dir_ = Dir::Forward;
+  go_to(first_data_field());
 }
 
 bool UpdateForm::run_lookup(const LookUp& l) {
@@ -380,18 +394,12 @@ bool UpdateForm::at_end() {
     s.update();
     for (;;) {
       s.select(confirm_host_);
-      s.clear_alerts();
-      s.alert(key::Cancel);
-      s.alert(key::Help);
-      s.alert(key::CtrlEnter);
-      s.alert(key::AltA, key::AltZ);
+      set_alerts(Wait::BeforeWrite);
       s.accept();
       const int k = s.keycode();
       if (k == key::Cancel) return false;
       if (k == key::Help) {
-        if (!def_.help_window_topic.empty()) rt_.MEM.PROCNAME = def_.help_window_topic;
-        system::help_window(rt_);
-        rt_.MEM.PROCNAME = def_.name;
+        open_help();
         continue;
       }
       if (k == key::CtrlEnter) {
@@ -400,9 +408,7 @@ bool UpdateForm::at_end() {
       }
       if (is_alt_letter(k)) {
         if (const int n = hot_field(k)) {
-          pos_ = n;
-          line_ = 0;
-          dir_ = Dir::Forward;
+          go_to(n);
           return true;
         }
         continue;
@@ -416,19 +422,18 @@ bool UpdateForm::at_end() {
 bool UpdateForm::write() {
   host::RecordFile& file = *def_.file;
   const host::Status st = mode_ == data::request::kAdd ? file.add() : file.put();
-  if (st.code == host::err::kDuplicate) {
-    // Nothing was written: back to the first data field, typing kept.
-    stop_save_run();
-    pos_ = first_data_field();
-    line_ = 0;
-    dir_ = Dir::Forward;
-    return true;
-  }
-  if (!st.good()) {
+  if (st.good()) return after_success();
+  // Nothing was written: back to the first data field with everything
+  // typed kept, whatever the reason. Only a refused duplicate says nothing
+  // more; any other failure is told in the stop box first. The form never
+  // goes on as if the record were saved.
+  if (st.code != host::err::kDuplicate) {
     host::stop_box(screen(), st.text);
     check_files();
   }
-  return after_success();
+  stop_save_run();
+  go_to(first_data_field());
+  return true;
 }
 
 bool UpdateForm::after_success() {
@@ -448,10 +453,7 @@ bool UpdateForm::at_confirm_delete() {
   auto& s = screen();
   for (;;) {
     s.select(confirm_host_);
-    s.clear_alerts();
-    s.alert(key::Cancel);
-    s.alert(key::Help);
-    s.alert(key::CtrlEnter);
+    set_alerts(Wait::ConfirmDelete);
     s.accept();
     const int k = s.keycode();
     if (k == key::Enter || k == key::CtrlEnter) break;
@@ -464,8 +466,10 @@ bool UpdateForm::at_confirm_delete() {
   }
   const host::Status st = def_.file->del();
   if (!st.good()) {
+    // Not deleted: the request stays, as when the user leaves.
     host::stop_box(screen(), st.text);
     check_files();
+    return false;
   }
   rt_.MEM.REQUEST = 0;
   return false;

@@ -29,12 +29,14 @@
 // were pressed, each action included; an action that sends the cursor
 // anywhere but on stops the run there.
 //
-// Writing: add for request 1, rewrite (put) for request 2. Error 40 stops
-// the save run and puts the cursor on the first data field with everything
-// typed kept; any other error shows its text in the stop box (Esc there ends
-// the program) and on Enter the form goes on as after success; success sets
+// Writing: add for request 1, rewrite (put) for request 2. A write that
+// fails stops the save run and puts the cursor on the first data field with
+// everything typed kept: error 40 (a duplicate key) at once, any other
+// error after showing its text in the stop box (Esc there ends the
+// program). A failed write never goes on as after success. Success sets
 // MEM.REQUEST to 0 and runs the after-write hook (which closes the form
-// unless the instance says otherwise).
+// unless the instance says otherwise). A delete that fails is told in the
+// stop box and leaves MEM.REQUEST as it was.
 //
 // The film pages map onto the configuration so: prompts, the dividing line
 // and the shading come from `draw`; each prompt's highlighted letter is
@@ -121,11 +123,11 @@ struct FormField {
   // Place (window-relative), bound variable, picture, colours, choice items.
   // The engine sets def.kind from `kind`.
   host::FieldDef def;
-  std::string help;   // help label while edited: the field's name ("COD:sCode")
-  char hot = 0;       // Alt with this letter goes to the field; 0 none
-  int rows = 1;       // Memo: lines (def.var holds rows * def.width bytes)
-  Action complete;    // completion action (Enter, a save run, a pick); empty: on
-  LookUp lookup;      // LookUp fields, and Entry fields with a look-up key
+  std::string help;  // help label while edited: the field's name ("COD:sCode")
+  char hot = 0;      // Alt with this letter goes to the field; 0 none
+  int rows = 1;      // Memo: lines (def.var holds rows * def.width bytes)
+  Action complete;   // completion action (Enter, a save run, a pick); empty: on
+  LookUp lookup;     // LookUp fields, and Entry fields with a look-up key
 };
 
 // A file the form asks the file-set manager for, on entry and after every
@@ -136,13 +138,13 @@ struct FormFile {
 };
 
 struct FormDef {
-  std::string name;          // procedure name, also MEM.PROCNAME ("CodeUpd")
+  std::string name;  // procedure name, also MEM.PROCNAME ("CodeUpd")
   std::string kind = "SarnoForm";
-  host::WindowDef window;   // the form window
+  host::WindowDef window;  // the form window
   // Draws prompts, frames, shading and the like once the window is open
   // (before the fields are added). Screen coordinates: form.screen().top_row()...
   std::function<void(UpdateForm&)> draw;
-  std::vector<FormField> fields;  // data fields (and separators), screen order
+  std::vector<FormField> fields;     // data fields (and separators), screen order
   host::RecordFile* file = nullptr;  // the file written
   std::vector<FormFile> files;       // every file the form uses, the written one too
   std::span<char> memo;              // cleared (blanks) on entry in add mode
@@ -202,7 +204,12 @@ class UpdateForm {
   void open_screens();
   void draw_key_line();
   void add_fields();
-  void set_alerts(const FormField& f);
+  // The keys that end a wait: at a data field (with its look-up key),
+  // before writing, at the delete confirmation.
+  enum class Wait { Field, BeforeWrite, ConfirmDelete };
+  void set_alerts(Wait wait, int lookup_key = 0);
+  void go_to(int field);  // on to that field, moving forward
+  void open_help();       // the help window, on the form's topic
   int hot_field(int key) const;
 
   // One pass on the field at pos_; returns false when the form is done.

@@ -331,6 +331,30 @@ TEST_F(FilmFormTest, F2OnANewFilmOpensBothListsThenWritesAndOpensTheSecondPage) 
   EXPECT_EQ(f.RECORD_SOURC.trimmed(), "HBO");
 }
 
+// A write that fails (here the file held read-only by another program)
+// never goes on to the second page as if the film were saved: after the
+// stop box the first page stays, with everything typed.
+TEST_F(FilmFormTest, AFailedWriteKeepsTheFirstPageAndItsTyping) {
+  new_film();
+  store.set_fault_hook([](std::string_view op, std::string_view) {
+    if (op == "add") return host::Status{host::err::kOther, "read-only: in use elsewhere"};
+    return host::Status::ok();
+  });
+  press(key::alt('m'));
+  text("Stagecoach");
+  press(key::F2);
+  keys({key::Down, key::Enter});  // categories
+  keys({key::Down, key::Enter});  // sources; the write fails
+  press(key::Enter);              // past the stop box
+  EXPECT_EQ(run_film_form(), Ended::OutOfKeys);
+  store.set_fault_hook({});
+  EXPECT_EQ(films().records(), 0);
+  EXPECT_EQ(help_proc(), "FilmUpd");
+  EXPECT_EQ(help_label(), "FLM:TAPE_NUMBER");
+  expect_row(4, 18, "Stagecoach");
+  EXPECT_EQ(R().MEM.REQUEST, data::request::kAdd);
+}
+
 TEST_F(FilmFormTest, F2StopsWhereALookUpIsCancelled) {
   new_film();
   press(key::alt('m'));

@@ -19,9 +19,9 @@
 namespace cinetrove::testing {
 namespace {
 
+using ui::FormDef;
 using ui::FormField;
 using ui::FormFieldKind;
-using ui::FormDef;
 using ui::Step;
 
 // The look-up table the form calls: it notes how it was called and picks
@@ -131,17 +131,29 @@ TEST_F(UpdateFormTest, EscDiscardsTypingFirstThenWalksBackAndLeaves) {
   };
   const std::vector<Case> cases = {
       {"typing then Esc: the stored title comes back, the cursor stays",
-       {key::Enter, 'x', 'y', 'z', key::Esc}, Ended::OutOfKeys, "FLM:MAIN_TITLE", "Old Title"},
+       {key::Enter, 'x', 'y', 'z', key::Esc},
+       Ended::OutOfKeys,
+       "FLM:MAIN_TITLE",
+       "Old Title"},
       {"a second Esc moves back to the tape number",
-       {key::Enter, 'x', 'y', 'z', key::Esc, key::Esc}, Ended::OutOfKeys, "FLM:TAPE_NUMBER",
+       {key::Enter, 'x', 'y', 'z', key::Esc, key::Esc},
+       Ended::OutOfKeys,
+       "FLM:TAPE_NUMBER",
        "Old Title"},
       {"a third Esc, on the first field, leaves the form",
-       {key::Enter, 'x', 'y', 'z', key::Esc, key::Esc, key::Esc}, Ended::Returned,
-       "FLM:TAPE_NUMBER", nullptr},
+       {key::Enter, 'x', 'y', 'z', key::Esc, key::Esc, key::Esc},
+       Ended::Returned,
+       "FLM:TAPE_NUMBER",
+       nullptr},
       {"Esc without typing moves back at once",
-       {key::Enter, key::Esc}, Ended::OutOfKeys, "FLM:TAPE_NUMBER", "Old Title"},
+       {key::Enter, key::Esc},
+       Ended::OutOfKeys,
+       "FLM:TAPE_NUMBER",
+       "Old Title"},
       {"Up keeps the typing and moves back",
-       {key::Enter, 'x', 'y', 'z', key::Up}, Ended::OutOfKeys, "FLM:TAPE_NUMBER",
+       {key::Enter, 'x', 'y', 'z', key::Up},
+       Ended::OutOfKeys,
+       "FLM:TAPE_NUMBER",
        "xyz Title"},
   };
   for (const auto& c : cases) {
@@ -318,16 +330,27 @@ TEST_F(UpdateFormTest, DuplicateKeyWritesNothingAndReturnsToTheFirstField) {
   }
 }
 
-TEST_F(UpdateFormTest, OtherWriteErrorsGoThroughTheStopBox) {
+TEST_F(UpdateFormTest, OtherWriteErrorsGoThroughTheStopBoxAndKeepTheForm) {
   struct Case {
     const char* what;
     std::vector<int> keys;
     Ended ended;
     int request_after;
+    bool box_shown = false;
+    bool form_kept = false;
   };
   const std::vector<Case> cases = {
-      {"the box shows the host's text", {key::F2}, Ended::OutOfKeys, data::request::kChange},
-      {"Enter continues as after a write", {key::F2, key::Enter}, Ended::Returned, 0},
+      {"the box shows the host's text", {key::F2}, Ended::OutOfKeys, data::request::kChange, true},
+      {"Enter goes back to the first field with the typing kept",
+       {key::Right, key::Right, key::Right, 'Z', key::F2, key::Enter},
+       Ended::OutOfKeys,
+       data::request::kChange,
+       false,
+       true},
+      {"F7 from there leaves without writing",
+       {key::F2, key::Enter, key::F7},
+       Ended::Returned,
+       data::request::kChange},
       {"Esc ends the program", {key::F2, key::Esc}, Ended::ProgramEnd, data::request::kChange},
   };
   for (const auto& c : cases) {
@@ -343,9 +366,14 @@ TEST_F(UpdateFormTest, OtherWriteErrorsGoThroughTheStopBox) {
     const Ended e = run_form();
     store.set_fault_hook({});
     EXPECT_EQ(e, c.ended);
-    if (e == Ended::OutOfKeys) {
+    if (c.box_shown) {
       expect_row(10, 16 + (50 - 14) / 2, " Program Stop ");
       expect_row(13, 16 + (50 - 12) / 2, "Disk is full");
+    }
+    if (c.form_kept) {
+      EXPECT_EQ(help_label(), "FLM:TAPE_NUMBER");
+      expect_row(3, 10, "000Z");
+      EXPECT_EQ(R().files.FLM.TAPE_NUMBER.trimmed(), "000Z");
     }
     if (e == Ended::ProgramEnd) {
       EXPECT_EQ(exit_code, host::kStopBoxExit);
@@ -368,8 +396,11 @@ TEST_F(UpdateFormTest, DeleteModeConfirmsWithEnterOrF2AndBeepsOtherwise) {
   const std::vector<Case> cases = {
       {"Enter deletes", {key::Enter}, Ended::Returned, true, 0},
       {"F2 deletes", {key::F2}, Ended::Returned, true, 0},
-      {"other keys beep, then Enter", {'x', key::Down, key::Up, key::alt('t'), key::Enter},
-       Ended::Returned, true, 4},
+      {"other keys beep, then Enter",
+       {'x', key::Down, key::Up, key::alt('t'), key::Enter},
+       Ended::Returned,
+       true,
+       4},
       {"other keys only beep", {'y', key::Del}, Ended::OutOfKeys, false, 2},
       {"Esc leaves", {key::Esc}, Ended::Returned, false, 0},
       {"F7 leaves", {key::F7}, Ended::Returned, false, 0},
@@ -493,8 +524,10 @@ class FilmPageTest : public FormFixture {
 
     FormField stars;
     stars.kind = FormFieldKind::Choice;
-    stars.def = {.row = 5, .col = 10, .var = FLM.STARS.span(),
-                  .items = {{"*", 5, 10}, {"**", 5, 12}, {"None", 5, 15}}};
+    stars.def = {.row = 5,
+                 .col = 10,
+                 .var = FLM.STARS.span(),
+                 .items = {{"*", 5, 10}, {"**", 5, 12}, {"None", 5, 15}}};
     stars.help = "FLM:STARS";
     def.fields.push_back(stars);
 
@@ -568,7 +601,7 @@ TEST_F(FilmPageTest, ChoiceAndMemoAreStoredAsEdited) {
   press(key::Up);  // back to the first line, the second kept
   type("LINE");
   keys({key::Enter, key::Enter});  // the memo is complete
-  press(key::Enter);                // the one more key: write
+  press(key::Enter);               // the one more key: write
   EXPECT_EQ(run_page(), Ended::Returned);
   EXPECT_EQ(R().MEM.REQUEST, 0);
   ASSERT_EQ(R().files.films().records(), 1);
@@ -595,9 +628,15 @@ TEST_F(FilmPageTest, TheKeyAfterTheLastFieldDecides) {
       {"a letter writes", {'x'}, Ended::Returned, true, nullptr},
       {"F2 saves", {key::F2}, Ended::Returned, true, nullptr},
       {"F7 leaves", {key::F7}, Ended::Returned, false, nullptr},
-      {"Alt with a hot letter goes there", {key::alt('m')}, Ended::OutOfKeys, false,
+      {"Alt with a hot letter goes there",
+       {key::alt('m')},
+       Ended::OutOfKeys,
+       false,
        "FLM:MAIN_TITLE"},
-      {"Alt with another letter waits on", {key::alt('z')}, Ended::OutOfKeys, false,
+      {"Alt with another letter waits on",
+       {key::alt('z')},
+       Ended::OutOfKeys,
+       false,
        "FLM:DESCRIPTION"},
       {"nothing yet: it waits", {}, Ended::OutOfKeys, false, "FLM:DESCRIPTION"},
   };
@@ -636,7 +675,8 @@ TEST_F(FilmPageTest, AfterTheWriteTheFormCanGoOnInChangeMode) {
 }
 
 TEST_F(FilmPageTest, HelpWindowUsesTheFormsTopic) {
-  write_help_text("@topic PageUpd\nThe form's own topic.\n@topic MemoFld\nHow to write a description.\n");
+  write_help_text(
+      "@topic PageUpd\nThe form's own topic.\n@topic MemoFld\nHow to write a description.\n");
   R().help_file = "CINETRV.HLP";
   R().files.FLM.clear();
   R().MEM.REQUEST = data::request::kAdd;
