@@ -43,6 +43,21 @@ constexpr Piece kUpdateLine[] = {
     {"=change", false}, {"Ins/Del", true}, {"Esc", true},     {"=exit", false},
 };
 
+// A file another program holds open for writing is read-only here: the
+// key line says so in place of the keys that would change it.
+constexpr Piece kReadOnlyLookupLine[] = {
+    {"F1", true},      {"=Help", false},   {"\x12", true},    {"Home", true},
+    {"End", true},     {"(^)PgUp", true},  {"(^)PgDn", true},  {"Enter", true},
+    {"=select", false}, {"READ-ONLY", true}, {"=in use", false},
+    {"F7,Esc", true},  {"=quit", false},
+};
+constexpr Piece kReadOnlyUpdateLine[] = {
+    {"F1", true},        {"=Help", false},  {"\x12", true},
+    {"Home", true},      {"End", true},     {"(^)PgUp", true},
+    {"(^)PgDn", true},   {"READ-ONLY", true}, {"=in use", false},
+    {"Esc", true},       {"=exit", false},
+};
+
 // A text that follows a key name ("=Help") sticks to it; every other piece
 // starts a group. Groups are spread over the 80 columns with equal gaps
 // (at least one blank, at most three) and the line is centred.
@@ -367,11 +382,19 @@ void BrowseTable::scroll_list(int n) {
 void BrowseTable::open_key_line() {
   auto& s = rt_.screen;
   s.open({.row = 22, .col = 1, .rows = 1, .cols = host::kCols, .fill = kKeyLineText});
+  const bool read_only = cfg_.file->read_only();
   if (lookup_) {
-    draw_key_line(s, kLookupLine);
+    read_only ? draw_key_line(s, kReadOnlyLookupLine) : draw_key_line(s, kLookupLine);
   } else {
-    draw_key_line(s, kUpdateLine);
+    read_only ? draw_key_line(s, kReadOnlyUpdateLine) : draw_key_line(s, kUpdateLine);
   }
+}
+
+bool BrowseTable::refused_read_only() {
+  if (!cfg_.file->read_only()) return false;
+  rt_.screen.beep();
+  system::MESSAGE(rt_, cfg_.file->name() + " is read-only: another program has it open");
+  return true;
 }
 
 // Forms open at the cursor, one row below it: the cursor goes to the row
@@ -507,16 +530,17 @@ BrowseTable::Exit BrowseTable::dispatch(int key) {
       at_top_ = false;
       break;
     case key::Enter:
+      if (!(lookup_ && cfg_.enter_picks) && refused_read_only()) break;
       return enter();
     case key::CtrlEnter:
     case key::F2:
-      change();
+      if (!refused_read_only()) change();
       break;
     case key::Ins:
-      add_record(false);
+      if (!refused_read_only()) add_record(false);
       break;
     case key::Del:
-      remove();
+      if (!refused_read_only()) remove();
       break;
     case key::Help:
     case key::F1:
@@ -796,11 +820,11 @@ BrowseTable::Exit BrowseTable::add_to_empty() {
 }
 
 BrowseTable::Exit BrowseTable::empty_state() {
-  if (cfg_.empty == EmptyList::AddAtOnce) return add_to_empty();
+  if (cfg_.empty == EmptyList::AddAtOnce) return refused_read_only() ? Exit::Leave : add_to_empty();
   system::SARNOHELP(rt_, "Empty");
   ++stats_.help_shown;
   const int key = next_key();
-  if (key == key::Ins) return add_to_empty();
+  if (key == key::Ins) return refused_read_only() ? Exit::None : add_to_empty();
   if (cfg_.key_hook) {
     const Outcome o = cfg_.key_hook(*this, key);
     if (o != Outcome::NotMine) {

@@ -261,6 +261,9 @@ class BrowseTable {
 
   // drawing
   void capture_frame();
+  // A file that is read-only (another program holds it): beeps and says
+  // why in a message, and returns true; false when the file can be written.
+  bool refused_read_only();
   void draw_row(int row);
   void redraw_page();
   void draw_marks();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/memory.h"
+#include "helpers/child_process.h"
 #include "host/keys.h"
 #include "ui/browse_fixture.h"
 
@@ -46,6 +47,42 @@ TEST_F(PeopleTableTest, WindowAtTheCursorWithItsTitleAndBar) {
   EXPECT_EQ(attr_at(4, 53), attr(7, 0));
   EXPECT_EQ(attr_at(21, 29), attr(7, 0));
   EXPECT_NE(row_text(24).find("(PeoLU/Update)"), std::string::npos) << row_text(24);
+}
+
+// Another program holds the names file: the list says so on its key line
+// before anything is typed, and Ins, Del and Enter (change) beep with a
+// message naming why; nothing is written.
+TEST_F(PeopleTableTest, AFileAnotherProgramHoldsIsMarkedReadOnlyAndRefusesChanges) {
+  add_people({"Cary Grant", "Doris Day"});
+  rt->files.people().close();
+  test::Child holder(test::helper_program("record_holder_main"), {dir.string()});
+  ASSERT_TRUE(holder.started());
+  ASSERT_EQ(holder.line().value_or("ended"), "open 0 0");
+
+  screen.put(3, 29, "");
+  press(key::Ins);
+  press(key::Enter);  // closes the message
+  press(key::Del);
+  press(key::Enter);
+  press(key::Enter);  // change: refused, the message stays up
+  ASSERT_TRUE(run([&] { PeoLU(*rt); }));
+  EXPECT_TRUE(rt->files.people().read_only());
+  EXPECT_EQ(beeps(), 3);
+  EXPECT_NE(row_text(13).find("PEOPLE.DAT is read-only: another program has it open"),
+            std::string::npos)
+      << row_text(13);
+  EXPECT_EQ(rt->files.people().records(), 2);
+}
+
+TEST_F(PeopleTableTest, TheKeyLineSaysReadOnlyBeforeAnythingIsTyped) {
+  add_people({"Cary Grant"});
+  rt->files.people().close();
+  test::Child holder(test::helper_program("record_holder_main"), {dir.string()});
+  ASSERT_EQ(holder.line().value_or("ended"), "open 0 0");
+  screen.put(3, 29, "");
+  ASSERT_TRUE(run([&] { PeoLU(*rt); }));
+  EXPECT_NE(row_text(22).find("READ-ONLY=in use"), std::string::npos) << row_text(22);
+  EXPECT_EQ(row_text(22).find("Ins/Del"), std::string::npos) << row_text(22);
 }
 
 struct LookupCase {

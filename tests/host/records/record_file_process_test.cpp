@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "helpers/child_process.h"
 #include "host/records/record_file.h"
 #include "host/records/record_file_fixture.h"
 
@@ -24,21 +25,11 @@ extern char** environ;
 namespace cinetrove::host {
 namespace {
 
+using cinetrove::test::Child;
 using testing::Buffers;
 using testing::TempDir;
 namespace crash = testing::crash;
 
-// A helper program with pipes to its standard input and output.
-class Child {
- public:
-  Child(const std::string& program, const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
