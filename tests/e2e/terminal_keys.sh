@@ -72,10 +72,14 @@ check_keys() {
   expect_key 130 -l "é"
   expect_key 156 -l "£"
   expect_key 164 -l "ñ"
-  # F11, F12 and characters the code page lacks are no keys.
+  # Characters the code page lacks arrive as their nearest spelling.
+  expect_key 65 -l "À"
+  expect_key 39 -l "’"
+  expect_key 69 -l "€"
+  # F11, F12 and a character with nothing near it are no keys (that one beeps).
   expect_ignored F11
   expect_ignored F12
-  expect_ignored -l "€"
+  expect_ignored -l "日"
 }
 
 check_colours() {
