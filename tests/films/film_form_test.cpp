@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -595,6 +596,76 @@ TEST_F(FilmFormTest, NameFieldsPickFromTheListOfNamesWithF5) {
     EXPECT_EQ(help_label(), c.label);
     EXPECT_EQ(R().MEM.REQUEST, data::request::kAdd);
   }
+}
+
+// From the name fields on rows 15-20 the names list (18 rows) cannot open
+// below the cursor: it is moved up to end on row 21, so the key line and
+// the help area never cover it. What the bar is on is what Enter picks,
+// and a name typed into the one-line form there is stored as typed.
+TEST_F(FilmFormTest, TheNamesListFromTheLowestRowStaysAboveTheHelpArea) {
+  for (int i = 0; i < 20; ++i)
+    add_name(std::string("Name ") + (i < 10 ? "0" : "") + std::to_string(i));
+  struct Case {
+    const char* what;
+    std::vector<int> in_list;
+    std::string typed;  // into the one-line form, then Enter
+    const char* stored;
+    const char* in_file;  // a name the file must then hold
+  };
+  const int N = key::Enter;
+  const std::vector<Case> cases = {
+      {"End and Enter pick the last name shown", {key::End, N}, "", "Name 14", "Name 14"},
+      {"a name added there is stored as typed",
+       {key::Ins},
+       "rita hayworth",
+       "Rita Hayworth",
+       "Rita Hayworth"},
+      {"a name changed with nothing typed stays as it was",
+       {key::End, key::CtrlEnter},
+       "",
+       "Name 14",
+       "Name 14"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    next_case();
+    new_film();
+    keys({key::alt('o'), N, N, N, N});  // the third supporting actor, row 20
+    press(key::F5);
+    for (int k : c.in_list) press(k);
+    if (!c.typed.empty()) text(c.typed);
+    if (c.in_list.back() != N) keys({N, N});  // the one-line form, then the pick
+    EXPECT_EQ(run_film_form(), Ended::OutOfKeys);
+    EXPECT_EQ(FLM().SUPP_ACTOR_3.trimmed(), c.stored);
+    expect_row(20, 2, c.stored);
+    auto& PEO = R().files.PEO;
+    PEO.clear();
+    PEO.NAMES = c.in_file;
+    ASSERT_TRUE(R().files.people().get(data::PEO_KNAMES).good());
+    EXPECT_EQ(PEO.NAMES.str(),
+              std::string(c.in_file) + std::string(20 - std::strlen(c.in_file), ' '));
+  }
+  // The list itself, open: its frame on rows 4 to 20, its shadow on 21.
+  next_case();
+  new_film();
+  keys({key::alt('o'), N, N, N, N, key::F5});
+  EXPECT_EQ(run_film_form(), Ended::OutOfKeys);
+  EXPECT_EQ(row_text(4, 2, 24), "\xDA\xC4\xD9People Maintenance\xC0\xC4\xBF");
+  EXPECT_EQ(screen.at(20, 2).ch, 0xC0);
+  EXPECT_EQ(attr_at(21, 3), 0x08);
+  EXPECT_NE(row_text(24).find("(PeoLU/Lookup)"), std::string::npos) << row_text(24);
+}
+
+// A character the picture can never take beeps when it is typed and is
+// not put in the field.
+TEST_F(FilmFormTest, ALetterInATimeBeepsAtOnce) {
+  new_film();
+  press(key::alt('y'));
+  text("0x:45");
+  press(key::Enter);
+  EXPECT_EQ(run_film_form(), Ended::OutOfKeys);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(FLM().PLAYTIME.str(), " 0:45");
 }
 
 TEST_F(FilmFormTest, TheF5HintIsShownAmongTheNameFieldsOnly) {

@@ -2,18 +2,21 @@
 // the film lists, through the record-file service under the installation's
 // owner identifier (the settings the program itself reads):
 //
-//   film_seed_main DIR
+//   film_seed_main DIR [NAMES]
 //
 // Writes a category "Drama" and a source "HBO", four names, and films:
 // "Film 01" .. "Film 25" (tapes " 101" .. " 125", no names), "Casablanca"
 // (tape "  12", counter "00345", with Humphrey Bogart and Ingrid Bergman),
 // "Notorious" (tape "   3", with Ingrid Bergman and Cary Grant) and "Rear
 // Window" (tape "  20", every one of its fifteen name fields filled, Grace
-// Kelly among them). Exits 0 when all was written, else prints why.
+// Kelly among them). With NAMES, that many more names "Person 01" ... are
+// written too (lists long enough to fill their windows). Exits 0 when all
+// was written, else prints why.
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -48,7 +51,7 @@ bool fresh(host::RecordFile& f) {
   return s.good() || fail("open " + f.name(), s);
 }
 
-bool seed(host::RecordStore& store) {
+bool seed(host::RecordStore& store, int more_names) {
   data::CodRecord COD;
   host::RecordFile codes(store, data::codes_layout(), COD.record());
   if (!fresh(codes)) return false;
@@ -66,6 +69,11 @@ bool seed(host::RecordStore& store) {
   for (const char* name : {"Cary Grant", "Grace Kelly", "Humphrey Bogart", "Ingrid Bergman"}) {
     PEO.clear();
     PEO.NAMES = name;
+    if (host::Status s = people.add(); !s) return fail("add a name", s);
+  }
+  for (int i = 1; i <= more_names; ++i) {
+    PEO.clear();
+    PEO.NAMES = std::string("Person ") + (i < 10 ? "0" : "") + std::to_string(i);
     if (host::Status s = people.add(); !s) return fail("add a name", s);
   }
   people.close();
@@ -118,8 +126,8 @@ bool seed(host::RecordStore& store) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: film_seed_main DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: film_seed_main DIR [NAMES]\n");
     return 2;
   }
   std::string error;
@@ -131,5 +139,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   host::RecordStore store(argv[1], *owner);
-  return seed(store) ? 0 : 1;
+  return seed(store, argc == 3 ? std::atoi(argv[2]) : 0) ? 0 : 1;
 }

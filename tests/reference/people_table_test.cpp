@@ -67,7 +67,7 @@ TEST_F(PeopleTableTest, AFileAnotherProgramHoldsIsMarkedReadOnlyAndRefusesChange
   press(key::Enter);  // change: refused, the message stays up
   ASSERT_TRUE(run([&] { PeoLU(*rt); }));
   EXPECT_TRUE(rt->files.people().read_only());
-  EXPECT_EQ(beeps(), 3);
+  EXPECT_EQ(term.beeps(), 3);
   EXPECT_NE(row_text(13).find("PEOPLE.DAT is read-only: another program has it open"),
             std::string::npos)
       << row_text(13);

@@ -30,69 +30,6 @@ using testing::Buffers;
 using testing::TempDir;
 namespace crash = testing::crash;
 
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, program.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(in[0]);
-    close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-  }
-  ~Child() {
-    close_input();
-    if (from_ >= 0) close(from_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool started() const { return pid_ > 0; }
-
-  void send(const std::string& line) {
-    std::string l = line + "\n";
-    ASSERT_EQ(write(to_, l.data(), l.size()), static_cast<ssize_t>(l.size()));
-  }
-  void close_input() {
-    if (to_ >= 0) close(to_);
-    to_ = -1;
-  }
-  // The next line of output; nullopt at its end.
-  std::optional<std::string> line() {
-    for (;;) {
-      if (auto nl = buf_.find('\n'); nl != std::string::npos) {
-        std::string l = buf_.substr(0, nl);
-        buf_.erase(0, nl + 1);
-        return l;
-      }
-      char chunk[4096];
-      ssize_t n = read(from_, chunk, sizeof chunk);
-      if (n <= 0) return std::nullopt;
-      buf_.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-  void kill_now() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-  int wait_exit() {
-    int st = 0;
-    if (pid_ > 0) waitpid(pid_, &st, 0);
-    pid_ = -1;
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int to_ = -1, from_ = -1;
-  std::string buf_;
-};
-
 std::string helper(const char* name) { return std::string(CINETROVE_BINARY_DIR) + "/" + name; }
 
 class TwoPrograms : public ::testing::Test {
@@ -209,8 +146,8 @@ void note(Expected& e, const std::string& line) {
 }
 
 // Checks the file against the reports and returns what it holds.
-std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> check(RecordStore& store, const Expected& e,
-                                                                    int round) {
+std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> check(RecordStore& store,
+                                                                    const Expected& e, int round) {
   Buffers b(crash::kRecord, crash::kMemo);
   RecordFile f(store, crash::layout(), b.rec_span(), b.memo_span());
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> found;
@@ -244,7 +181,8 @@ std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> check(RecordStore&
       continue;
     }
     EXPECT_EQ(it->second.first, was.first) << "round " << round << ": record number of id " << id;
-    if (touched && e.in_flight->op == 'P' && it->second.second == e.in_flight->gen) continue;  // put got through
+    if (touched && e.in_flight->op == 'P' && it->second.second == e.in_flight->gen)
+      continue;  // put got through
     EXPECT_EQ(it->second.second, was.second) << "round " << round << ": generation of id " << id;
   }
   for (const auto& [id, now] : found) {
@@ -277,7 +215,8 @@ TEST(CrashSafety, AWriterKilledAtAnyMomentLosesNothingItReportedDone) {
         break;
       }
       if (l->rfind("S ", 0) == 0) {
-        EXPECT_EQ(std::stoul(l->substr(2)), e.records.size()) << "the writer read another file than reported";
+        EXPECT_EQ(std::stoul(l->substr(2)), e.records.size())
+            << "the writer read another file than reported";
       }
       note(e, *l);
       if (l->rfind("E ", 0) == 0) ++done;
@@ -300,8 +239,9 @@ TEST(CrashSafety, AWriterKilledAtAnyMomentLosesNothingItReportedDone) {
   ::testing::Test::RecordProperty("kills", kills);
   ::testing::Test::RecordProperty("interrupted_operations", interrupted);
   ::testing::Test::RecordProperty("completed_operations", ops);
-  std::printf("[ crash    ] %d kills, %d in mid-operation, %d operations done, %zu records at the end\n", kills,
-              interrupted, ops, e.records.size());
+  std::printf(
+      "[ crash    ] %d kills, %d in mid-operation, %d operations done, %zu records at the end\n",
+      kills, interrupted, ops, e.records.size());
 }
 
 }  // namespace
