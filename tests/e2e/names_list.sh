@@ -46,7 +46,7 @@ row_lacks 22 "People" || fail "the list reaches the key line"
 for r in 23 24 25; do
   row_lacks "$r" "│" || fail "the list's frame reaches the help area (row $r)"
 done
-row_says 24 "(PeoLU/" || fail "the help area does not show the list's help"
+row_says 23 "Pick a name with the bar" || fail "the help area does not show the list's help"
 
 STEP="End and Enter"
 keys End
@@ -55,6 +55,7 @@ wait_for "the list closed" screen_lacks "People Maintenance"
 at 20 2 "Person 11           " || fail "End and Enter did not pick the last name seen"
 
 STEP="a name added in the list"
+# The pick moved the cursor on to the first actress (row 15, column 26).
 keys F5
 wait_for "the names list again" names_list
 keys IC
@@ -64,7 +65,7 @@ keys Enter
 wait_for "the new name in the list" screen_says "Rita Hayworth"
 keys Enter
 wait_for "the list closed" screen_lacks "People Maintenance"
-at 20 2 "Rita Hayworth       " || fail "the added name was not taken exactly as typed"
+at 15 26 "Rita Hayworth       " || fail "the added name was not taken exactly as typed"
 
 STEP="characters outside the code page"
 keys M-m
