@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "helpers/shell_fixture.h"
 #include "shell/cinetrv.h"
 #include "system/dialogs.h"
-#include "helpers/shell_fixture.h"
 
 namespace cinetrove::testing {
 namespace {
@@ -286,6 +286,31 @@ TEST_F(MenuWalkTest, EnterOrF2OnQuitEndsTheProgramWithExitCode1) {
     EXPECT_EQ(exit_code, 1);
     EXPECT_TRUE(term.script_empty());
   }
+}
+
+// In the Quit pull-down (one item) Down and Up move the highlight and
+// never choose; Tab chooses nothing anywhere. Only Enter or F2 quits.
+TEST_F(MenuWalkTest, DownUpAndTabInTheQuitPullDownNeverEndTheProgram) {
+  const std::vector<std::vector<int>> cases = {
+      {key::End, key::Enter, key::Down},
+      {key::End, key::Enter, key::Up},
+      {key::End, key::Enter, key::Down, key::Down, key::Up},
+      {key::End, key::Enter, key::Tab},
+      {key::End, key::Tab},
+  };
+  for (const auto& ks : cases) {
+    SCOPED_TRACE(::testing::PrintToString(ks));
+    restart();
+    for (int k : ks) keys({k});
+    exit_code = -1;
+    ASSERT_EQ(start(), Ended::OutOfKeys) << dump();
+    EXPECT_EQ(exit_code, -1);
+  }
+  restart();
+  keys({key::End, key::Enter, key::Down, key::Tab, key::Enter});
+  exit_code = -1;
+  ASSERT_EQ(start(), Ended::ProgramEnd) << dump();
+  EXPECT_EQ(exit_code, 1);
 }
 
 TEST_F(MenuWalkTest, F2ChoosesTheHighlightedBarItem) {
