@@ -15,8 +15,7 @@
 // transaction) into a directory under /dev/shm (or $TMPDIR).
 //
 // Also measured, as the bare read's variants: the read cache at its
-// default and at the size RecordFile::buffer() gives a whole-file read,
-// and the read without the memo (what the Title list needs).
+// default and at the size RecordFile::buffer() gives a whole-file read.
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -227,7 +226,6 @@ void run_report(const std::filesystem::path& dir, const std::function<void(Runti
 struct BareWay {
   const char* name;
   bool buffered;  // the read cache RecordFile::buffer() gives a whole run
-  bool memo;      // the memo read with every record
 };
 
 void run_bare(const std::filesystem::path& dir, long long bytes, BareWay way, int out) {
@@ -245,7 +243,6 @@ void run_bare(const std::filesystem::path& dir, long long bytes, BareWay way, in
     if (!f.open().good()) die("cannot open the film file: " + f.last().text);
     const int key = reports::sort_order_key(kOrder);
     if (way.buffered) f.buffer(key, 1.0);
-    f.read_memo(way.memo);
     f.set(key);
     long long n = 0;
     while (!f.eof() && f.next().good()) ++n;
@@ -327,10 +324,9 @@ void measure(int films) {
   struct Report {
     const char* name;
     std::function<void(Runtime&)> proc;
-    bool memo;
   };
-  const Report reports_[] = {{"Title list", reports::TTL_LST, false},
-                             {"Description list", reports::DESC_LST, true}};
+  const Report reports_[] = {{"Title list", reports::TTL_LST},
+                             {"Description list", reports::DESC_LST}};
   for (const Report& r : reports_) {
     Figures best_report{1e9}, best_bare{1e9};
     long long terminal = 0;
@@ -343,7 +339,7 @@ void measure(int films) {
       }
       Figures bare = in_pty(
           [&](int out) {
-            run_bare(dir, rep.report_bytes, {"", true, r.memo}, out);
+            run_bare(dir, rep.report_bytes, {"", false}, out);
           },
           nullptr);
       if (bare.seconds < best_bare.seconds) best_bare = bare;
@@ -357,10 +353,7 @@ void measure(int films) {
   // The whole read in title order, the ways it can be done.
   std::printf("%-44s %10s %10s %12s\n", "read in title order, no output", "s", "vs first",
               "peak MB");
-  const BareWay ways[] = {{"default cache, memo read", false, true},
-                          {"default cache, without the memo", false, false},
-                          {"buffer(key, 1.0) cache, memo read", true, true},
-                          {"buffer(key, 1.0) cache, without the memo", true, false}};
+  const BareWay ways[] = {{"default cache", false}, {"buffer(key, 1.0) cache", true}};
   double first = 0;
   for (const BareWay& w : ways) {
     Figures best{1e9};

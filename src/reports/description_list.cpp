@@ -121,7 +121,6 @@ const ReportLayout& description_list_layout() {
       .page_footer = page_footer,
       .print_film = print_film,
       .closing = {Line(52).at(30, "Cinetrove   version 2.5")},
-      .prints_memo = true,
   };
   return layout;
 }

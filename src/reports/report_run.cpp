@@ -146,15 +146,6 @@ ReportRun::Produced ReportRun::produce() {
   }
 
   start_record_order(rt_, key);
-  // The whole file is read once in the report's order, without the memo
-  // where the layout does not print it. (A larger read cache was measured
-  // for this run and gave nothing: in title order the records lie
-  // scattered over a file far larger than any cache it may have.)
-  struct MemoBack {
-    host::RecordFile& films;
-    ~MemoBack() { films.read_memo(true); }
-  } memo_back{rt_.files.films()};
-  memo_back.films.read_memo(layout_.prints_memo);
   fetch_next();
 
   // The heading field holds the same centred MEM.HEADING on every page.

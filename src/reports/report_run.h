@@ -53,9 +53,6 @@ struct ReportLayout {
   // block as the layout needs; false when a check ended the run.
   std::function<bool(Runtime&, FilmPrinter&)> print_film;
   Block closing;
-  // The layout prints the film's memo (the description); the others let
-  // the run read the films without it.
-  bool prints_memo = false;
 };
 
 void run_report(Runtime& rt, const ReportLayout& layout);

@@ -265,22 +265,14 @@ Status fill_buffers(std::span<const char> rec, std::span<const char> memo, const
 // Reads record n into the buffers; 33 when there is none.
 static Status read_record(RecordFile::Impl& m, const FileLayout& layout, std::span<char> record,
                           std::span<char> memo, std::int64_t no) {
-  const bool with_memo = m.memo_reads || layout.memo_size == 0;
-  Stmt& st = with_memo ? m.prepared(m.fetch, "SELECT rec, memo FROM records WHERE no = ?1")
-                       : m.prepared(m.fetch_record, "SELECT rec FROM records WHERE no = ?1");
+  Stmt& st = m.prepared(m.fetch, "SELECT rec, memo FROM records WHERE no = ?1");
   if (!st.ok()) return status_from_sqlite(st.rc(), m.db.errmsg(), DbContext::kRead);
   st.bind(1, no);
   const int rc = st.step();
   Status s;
   if (rc == SQLITE_ROW) {
-    FileLayout record_only;
-    record_only.record_size = layout.record_size;
-    s = with_memo ? fill_buffers(st.blob(0), st.blob(1), layout, record, memo, no)
-                  : fill_buffers(st.blob(0), {}, record_only, record, memo, no);
-    if (s.good()) {
-      m.pointer = no;
-      m.memo_in_buffer = with_memo;
-    }
+    s = fill_buffers(st.blob(0), st.blob(1), layout, record, memo, no);
+    if (s.good()) m.pointer = no;
   } else if (rc == SQLITE_DONE) {
     s = {err::kNoRecord, "no record number " + std::to_string(no)};
   } else {
@@ -519,10 +511,6 @@ Status RecordFile::add() {
 
 Status RecordFile::put() {
   Impl& m = *impl_;
-  // Its memo would be stored from a buffer that does not hold it.
-  if (m.open && m.pointer > 0 && !m.memo_in_buffer) {
-    return done({err::kOther, "the record was read without its memo"});
-  }
   return write("put", m.pointer, [&] {
     Stmt& up = m.prepared(m.update, m.schema.update_record());
     if (!up.ok()) return up.rc();
@@ -642,8 +630,6 @@ void RecordFile::buffer(int key, double fraction) {
       std::clamp<std::int64_t>(static_cast<std::int64_t>(wanted), kDefaultCacheKiB, kMaxBufferKiB);
   m.db.exec(("PRAGMA cache_size = -" + std::to_string(kib)).c_str());
 }
-
-void RecordFile::read_memo(bool on) { impl_->memo_reads = on; }
 
 std::int64_t RecordFile::read_cache_kib() {
   Impl& m = *impl_;

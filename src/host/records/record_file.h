@@ -114,12 +114,6 @@ class RecordFile {
   static constexpr std::int64_t kMaxBufferKiB = 32 * 1024;
   std::int64_t read_cache_kib();  // the read cache's room now (0: not open)
 
-  // Whether reads fill the memo buffer (they do unless told otherwise).
-  // A long run that never shows the memo turns it off; the memo buffer is
-  // then left as it is, and put() refuses to rewrite a record read without
-  // its memo (its memo would be lost).
-  void read_memo(bool on);
-
   const Status& last() const { return last_; }
   // What the last open() did that the user must be told although it
   // succeeded (a stray journal set aside); empty when nothing.

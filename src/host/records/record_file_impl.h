@@ -82,7 +82,7 @@ struct RecordFile::Impl {
   Db db;  // declared before every statement that uses it
   FileLock lock;
   KeyCursor cursor;
-  std::optional<Stmt> fetch, fetch_record, insert, update, erase, max_no, count, data_version;
+  std::optional<Stmt> fetch, insert, update, erase, max_no, count, data_version;
   std::vector<Stmt> erase_index;  // per key built on demand
   std::map<int, Stmt> get_stmts;  // per key
 
@@ -97,8 +97,6 @@ struct RecordFile::Impl {
   std::optional<Transaction> batch;
   bool batch_failed = false;  // SQLite rolled the batch back by itself
   std::int64_t pointer = 0;
-  bool memo_reads = true;      // reads fill the memo buffer
-  bool memo_in_buffer = true;  // the record last read came with its memo
   std::int64_t count_cache = -1;
   std::int64_t count_version = -1;
 
@@ -141,7 +139,6 @@ struct RecordFile::Impl {
     batch_failed = false;
     cursor.attach(nullptr);
     fetch.reset();
-    fetch_record.reset();
     insert.reset();
     update.reset();
     erase.reset();

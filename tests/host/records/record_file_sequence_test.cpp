@@ -390,28 +390,6 @@ TEST_F(Sequences, BadKeysAndClosedFilesGiveATextNotACrash) {
   EXPECT_EQ(f.file.records(), 0);
 }
 
-TEST_F(Sequences, ReadsWithoutTheMemoLeaveItAsItWasAndRefuseToRewriteTheRecord) {
-  add({.title = "Alpha", .memo = "The memo of Alpha"});
-  add({.title = "Beta", .memo = "The memo of Beta"});
-  f.b.put_memo("left in the buffer");
-  f.file.read_memo(false);
-  ASSERT_TRUE(f.file.set(film::KTITLE).good());
-  ASSERT_TRUE(f.file.next().good());
-  EXPECT_EQ(f.title().substr(0, 5), "Alpha");
-  EXPECT_EQ(f.b.memo_text(), "left in the buffer");
-  // Rewriting it would store the memo of the buffer over the film's own.
-  const Status refused = f.file.put();
-  EXPECT_FALSE(refused.good());
-  EXPECT_EQ(refused.text, "the record was read without its memo");
-
-  f.file.read_memo(true);
-  ASSERT_TRUE(f.file.next().good());
-  EXPECT_EQ(f.b.memo_text(), "The memo of Beta");
-  EXPECT_TRUE(f.file.put().good()) << f.file.last().text;
-  ASSERT_TRUE(f.file.get_no(1).good());
-  EXPECT_EQ(f.b.memo_text(), "The memo of Alpha");
-}
-
 TEST_F(Sequences, TheReadCacheHoldsTheShareOfTheFileAskedForWithinItsBounds) {
   ASSERT_TRUE(f.file.begin_batch().good());
   for (int i = 0; i < 6000; ++i) {
