@@ -1,8 +1,6 @@
 #include "host/help_text.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "host/keys.h"
 #include "host/screen.h"
@@ -18,12 +16,10 @@ std::string fold(std::string_view s) {
 
 }  // namespace
 
-std::optional<HelpText> HelpText::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str());
+std::optional<HelpText> HelpText::load(const std::string& path, Disk& disk) {
+  std::string text;
+  if (disk.read_whole(path, &text) != 0) return std::nullopt;
+  return parse(text);
 }
 
 HelpText HelpText::parse(std::string_view text) {
@@ -55,9 +51,9 @@ std::optional<std::vector<std::string>> HelpText::topic(std::string_view name) c
 }
 
 void show_help_topic(Screen& screen, const std::string& path, std::string_view topic,
-                     const HelpArea& area) {
+                     const HelpArea& area, Disk& disk) {
   std::vector<std::string> lines;
-  auto file = HelpText::load(path);
+  auto file = HelpText::load(path, disk);
   std::string clipped(topic);
   while (!clipped.empty() && clipped.back() == ' ') clipped.pop_back();
   if (!file) {

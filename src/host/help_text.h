@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/disk.h"
+
 namespace cinetrove::host {
 
 class Screen;
@@ -24,7 +26,7 @@ class Screen;
 class HelpText {
  public:
   // nullopt when the file cannot be read.
-  static std::optional<HelpText> load(const std::string& path);
+  static std::optional<HelpText> load(const std::string& path, Disk& disk = system_disk());
   static HelpText parse(std::string_view text);
   // The lines of a topic, or nullopt when the file has none by that name.
   std::optional<std::vector<std::string>> topic(std::string_view name) const;
@@ -43,7 +45,8 @@ struct HelpArea {
 // Shows `topic` from the help file at `path` in the area; Up, Down, PgUp,
 // PgDn, Home and End scroll; Esc returns. A missing file or topic is said
 // in the area itself.
+// The file is read through `disk`.
 void show_help_topic(Screen& screen, const std::string& path, std::string_view topic,
-                     const HelpArea& area = {});
+                     const HelpArea& area = {}, Disk& disk = system_disk());
 
 }  // namespace cinetrove::host

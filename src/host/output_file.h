@@ -5,7 +5,8 @@
 // later write is dropped, so that the caller can go on and ask at the end
 // whether everything was written.
 //
-// Names are paths; a relative one is taken from `directory`. A plain name
+// The file is reached through a Disk (see disk.h). Names are paths; a
+// relative one is taken from `directory`. A plain name
 // (no slash) finds an existing file whatever the letter case of its name
 // on disk, as the data files are found.
 #pragma once
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "host/disk.h"
 
 namespace cinetrove::host {
 
@@ -22,14 +25,15 @@ class OutputFile {
 
   // nullptr when the file cannot be opened (Append: it does not exist or
   // cannot be written; Create: it cannot be made); *error says why.
-  static std::unique_ptr<OutputFile> open(const std::string& directory, std::string_view name,
-                                          Mode mode, std::string* error = nullptr);
+  static std::unique_ptr<OutputFile> open(Disk& disk, const std::string& directory,
+                                          std::string_view name, Mode mode,
+                                          std::string* error = nullptr);
   struct Opened {  // only open() makes one
    private:
     Opened() = default;
     friend class OutputFile;
   };
-  OutputFile(Opened, int fd, std::string path);
+  OutputFile(Opened, std::unique_ptr<WritableFile> file, std::string path);
   ~OutputFile();  // closes
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -47,7 +51,7 @@ class OutputFile {
  private:
   void flush();
 
-  int fd_;
+  std::unique_ptr<WritableFile> file_;
   std::string path_;
   std::string buffer_;
   int error_ = 0;
@@ -55,6 +59,6 @@ class OutputFile {
 };
 
 // The path a report file name stands for (see above).
-std::string output_path(const std::string& directory, std::string_view name);
+std::string output_path(Disk& disk, const std::string& directory, std::string_view name);
 
 }  // namespace cinetrove::host

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "host/text.h"
 
@@ -60,21 +58,20 @@ std::string Settings::locate(const std::string& program_dir) {
   return {};
 }
 
-std::optional<Settings> Settings::load(const std::string& program_dir, std::string* error) {
+std::optional<Settings> Settings::load(const std::string& program_dir, std::string* error,
+                                       Disk& disk) {
   std::string path = locate(program_dir);
   if (path.empty()) {
     if (error) *error = "no settings file: create " + user_settings_path() + " (see README)";
     return std::nullopt;
   }
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (disk.read_whole(path, &text) != 0) {
     if (error) *error = "cannot read the settings file " + path;
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   std::string parse_error;
-  Settings s = parse(ss.str(), &parse_error);
+  Settings s = parse(text, &parse_error);
   if (!parse_error.empty()) {
     if (error) *error = "settings file " + path + ": " + parse_error;
     return std::nullopt;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/disk.h"
+
 namespace cinetrove::host {
 
 class Settings {
@@ -22,8 +24,10 @@ class Settings {
   // compared case-insensitively. On a malformed line, *error says which.
   static Settings parse(std::string_view text, std::string* error = nullptr);
   // Load from the first file found (see above); program_dir is the folder
-  // of the running program. On failure *error says why (never the values).
-  static std::optional<Settings> load(const std::string& program_dir, std::string* error);
+  // of the running program, the file is read through `disk`. On failure
+  // *error says why (never the values).
+  static std::optional<Settings> load(const std::string& program_dir, std::string* error,
+                                      Disk& disk = system_disk());
   // The path load() would read, or "" when none exists.
   static std::string locate(const std::string& program_dir);
 

@@ -226,7 +226,8 @@ int DeviceDialog::process(int from, int last, int key, bool& finished, bool& sta
         const std::string name(host::text::trim(trimmed(file_)));
         store(file_, name);
         s_.display(kFileName);
-        if (const auto why = report_name_refusal(rt_.store.directory(), name, rt_.help_file)) {
+        if (const auto why =
+                report_name_refusal(rt_.store.directory(), name, rt_.help_file, rt_.store.disk())) {
           s_.beep();
           say("Not allowed: " + *why);
           return kFileName;

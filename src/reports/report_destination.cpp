@@ -60,8 +60,8 @@ class ReportDestinations::PortDestination final : public Destination {
 };
 
 ReportDestinations::ReportDestinations(std::string directory,
-                                       std::function<host::Printer&()> printer)
-    : directory_(std::move(directory)), printer_(std::move(printer)) {}
+                                       std::function<host::Printer&()> printer, host::Disk& disk)
+    : directory_(std::move(directory)), printer_(std::move(printer)), disk_(disk) {}
 
 ReportDestinations::~ReportDestinations() { end_print_jobs(); }
 
@@ -81,8 +81,10 @@ std::unique_ptr<Destination> ReportDestinations::open(std::string_view device) {
   std::string port = port_of(name);
   if (port.empty()) {
     std::unique_ptr<host::OutputFile> file;
-    if (append) file = host::OutputFile::open(directory_, name, host::OutputFile::Mode::Append);
-    if (!file) file = host::OutputFile::open(directory_, name, host::OutputFile::Mode::Create);
+    if (append)
+      file = host::OutputFile::open(disk_, directory_, name, host::OutputFile::Mode::Append);
+    if (!file)
+      file = host::OutputFile::open(disk_, directory_, name, host::OutputFile::Mode::Create);
     if (file) {
       last_port_.clear();
       return std::make_unique<FileDestination>(*this, std::move(file));

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/disk.h"
 #include "reports/report_writer.h"
 
 namespace cinetrove::host {
@@ -38,9 +39,10 @@ std::string port_of(std::string_view name);
 
 class ReportDestinations final : public Destinations {
  public:
-  // Files are found in `directory`; the printer is asked for only when a
-  // port is first used.
-  ReportDestinations(std::string directory, std::function<host::Printer&()> printer);
+  // Files are found in `directory` on `disk`; the printer is asked for
+  // only when a port is first used.
+  ReportDestinations(std::string directory, std::function<host::Printer&()> printer,
+                     host::Disk& disk = host::system_disk());
   ~ReportDestinations() override;
 
   std::unique_ptr<Destination> open(std::string_view device) override;
@@ -65,6 +67,7 @@ class ReportDestinations final : public Destinations {
 
   std::string directory_;
   std::function<host::Printer&()> printer_;
+  host::Disk& disk_;
   std::map<std::string, std::unique_ptr<host::PrintJob>> jobs_;
   std::vector<std::string> problems_;
   std::string last_port_;

@@ -54,9 +54,9 @@ std::vector<fs::path> names_along(const fs::path& start) {
 }  // namespace
 
 std::optional<std::string> report_name_refusal(const std::string& directory, std::string_view name,
-                                               std::string_view help_file) {
+                                               std::string_view help_file, host::Disk& disk) {
   if (name.empty()) return std::nullopt;  // no file: the standard printer takes the report
-  const fs::path path = host::output_path(directory, name);
+  const fs::path path = host::output_path(disk, directory, name);
   for (const fs::path& p : names_along(path)) {
     if (catalogue_file(p.filename().string(), help_file)) return "a file of the catalogue";
   }

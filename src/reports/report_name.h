@@ -20,12 +20,15 @@
 #include <string>
 #include <string_view>
 
+#include "host/disk.h"
+
 namespace cinetrove::reports {
 
 // The reason the name is refused ("" never), or nullopt when it may be
 // used. `directory` is the data directory a relative name is taken from;
-// `help_file` the name of the help window texts.
+// `help_file` the name of the help window texts; names are found on `disk`.
 std::optional<std::string> report_name_refusal(const std::string& directory, std::string_view name,
-                                               std::string_view help_file);
+                                               std::string_view help_file,
+                                               host::Disk& disk = host::system_disk());
 
 }  // namespace cinetrove::reports

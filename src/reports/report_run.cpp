@@ -33,7 +33,9 @@ class ReportRun final : public FilmPrinter {
   ReportRun(Runtime& rt, const ReportLayout& layout)
       : rt_(rt),
         layout_(layout),
-        out_(rt.store.directory(), [this]() -> host::Printer& { return printer(); }) {}
+        out_(
+            rt.store.directory(), [this]() -> host::Printer& { return printer(); },
+            rt.store.disk()) {}
 
   void run();
 
@@ -179,7 +181,7 @@ ReportRun::Produced ReportRun::produce() {
 ReportRun::Produced ReportRun::view_and_redirect() {
   auto& MEM = rt_.MEM;
   const std::string dir = rt_.store.directory();
-  const std::string temp_path = host::output_path(dir, temp_);
+  const std::string temp_path = host::output_path(rt_.store.disk(), dir, temp_);
 
   // The setting is the program and its own options; the report file is
   // one more argument, whatever its name holds.
@@ -199,11 +201,11 @@ ReportRun::Produced ReportRun::view_and_redirect() {
   frame();
 
   if (cancelled) {
-    host::disk::remove_if_present(temp_path);
+    host::disk::remove_if_present(rt_.store.disk(), temp_path);
     return Produced::Done;
   }
   if (MEM.DEVICE.compare("LPT1") >= 0 && MEM.DEVICE.compare("LPT4") <= 0) {
-    host::disk::remove_if_present(temp_path);
+    host::disk::remove_if_present(rt_.store.disk(), temp_path);
     return produce();
   }
   // The screen file becomes the file named; a name in use (or one that
@@ -211,7 +213,8 @@ ReportRun::Produced ReportRun::view_and_redirect() {
   const std::string name(MEM.DEVICE.trimmed());
   const host::Status st =
       name.empty() ? host::Status{host::err::kOther, "no name"}
-                   : host::disk::rename_no_replace(temp_path, host::output_path(dir, name));
+                   : host::disk::rename_no_replace(rt_.store.disk(), temp_path,
+                                                   host::output_path(rt_.store.disk(), dir, name));
   if (!st.good()) {
     std::string text = name.empty()
                            ? "Not saved: no file name given; the report is still in " + temp_

@@ -69,9 +69,10 @@ void help_window(Runtime& rt) {
   s.put(top + 18, 36, "ESC", host::attr(0, 2));
   s.put(top + 18, 40, "to exit", win);
   s.put(top + 18, 48, "HELP", host::attr(14, 2));
-  host::show_help_topic(s, rt.help_file_path(), topic,
-                        {.row = top + 1, .col = 8, .rows = 15, .cols = 65, .scroll_col = 74,
-                         .attr = win});
+  host::show_help_topic(
+      s, rt.help_file_path(), topic,
+      {.row = top + 1, .col = 8, .rows = 15, .cols = 65, .scroll_col = 74, .attr = win},
+      rt.store.disk());
   s.close();
   restore_cursor(s, cur);
 }

@@ -1,51 +1,23 @@
 #include "host/records/disk_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
+
+#include "host/disk.h"
 
 namespace cinetrove::host::disk {
-
-namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) {
-      return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
-}  // namespace
 
 std::vector<std::string> companion_suffixes() {
   return {std::string(kJournal), std::string(kKeysMark), std::string(kNew),
           std::string(kNew) + std::string(kJournal)};
 }
 
-std::string find_any_case(const std::string& directory, std::string_view name) {
-  std::string exact = directory + "/" + std::string(name);
-  if (exists(exact)) return exact;
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-  if (dir) {
-    while (const dirent* e = readdir(dir.get())) {
-      if (same_ignoring_case(e->d_name, name)) return directory + "/" + e->d_name;
-    }
-  }
-  return exact;
+std::string find_any_case(Disk& disk, const std::string& directory, std::string_view name) {
+  return disk.find_any_case(directory, name);
 }
 
 bool exists(const std::string& path) {
@@ -114,26 +86,16 @@ bool hot_journal(const std::string& db_path) {
   return file_size(db_path + std::string(kJournal)) > 0;
 }
 
-Status remove_if_present(const std::string& path) {
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return Status::ok();
-  const int e = errno;
+Status remove_if_present(Disk& disk, const std::string& path) {
+  const int e = disk.remove(path);
+  if (e == 0 || e == ENOENT) return Status::ok();
   return {err::kOther, fitting("cannot delete " + path.substr(path.rfind('/') + 1), errno_text(e))};
 }
 
-Status rename_no_replace(const std::string& from, const std::string& to) {
+Status rename_no_replace(Disk& disk, const std::string& from, const std::string& to) {
   const std::string to_name = to.substr(to.rfind('/') + 1);
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return Status::ok();
-  int e = errno;
-  if (e == EINVAL || e == ENOSYS) {
-    // A file system without the no-replace rename: a hard link refuses an
-    // existing name just the same.
-    if (link(from.c_str(), to.c_str()) == 0) {
-      unlink(from.c_str());
-      return Status::ok();
-    }
-    e = errno;
-  }
+  const int e = disk.rename_no_replace(from, to);
+  if (e == 0) return Status::ok();
   if (e == EEXIST) return {err::kOther, to_name + " already exists"};
   return {err::kOther, fitting("cannot rename to " + to_name, errno_text(e))};
 }

@@ -21,6 +21,10 @@
 
 #include "host/status.h"
 
+namespace cinetrove::host {
+class Disk;
+}
+
 namespace cinetrove::host::disk {
 
 inline constexpr std::string_view kJournal = "-journal";
@@ -34,7 +38,7 @@ std::vector<std::string> companion_suffixes();
 
 // The path of an existing entry of `directory` whose name equals `name`
 // without regard to letter case, or directory/name when there is none.
-std::string find_any_case(const std::string& directory, std::string_view name);
+std::string find_any_case(Disk& disk, const std::string& directory, std::string_view name);
 
 bool exists(const std::string& path);
 // True when path is a symbolic link that leads to nothing; `target` then
@@ -48,10 +52,10 @@ long long file_size(const std::string& path);
 bool hot_journal(const std::string& db_path);
 
 // Removes path if present; an error text when it exists and cannot go.
-Status remove_if_present(const std::string& path);
+Status remove_if_present(Disk& disk, const std::string& path);
 
 // Renames from to to, refusing (error text) when `to` exists.
-Status rename_no_replace(const std::string& from, const std::string& to);
+Status rename_no_replace(Disk& disk, const std::string& from, const std::string& to);
 
 // Copies the bytes of `from` to a new file `to` (replacing it), flushed to
 // disk before it returns.

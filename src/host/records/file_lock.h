@@ -1,13 +1,16 @@
 // An exclusive claim on a record file: a non-blocking flock() on the
-// database file, held for as long as the file is open for writing.
+// database file (taken through the Disk), held for as long as the file is
+// open for writing.
 //
 // flock() locks belong to the open file description and do not meet
 // SQLite's own fcntl() locks. A process that dies loses its flock at once,
 // so there is never a stale claim to clear.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "host/disk.h"
 #include "host/status.h"
 
 namespace cinetrove::host {
@@ -17,21 +20,20 @@ class FileLock {
   enum class Result { kTaken, kHeldElsewhere, kFailed };
 
   FileLock() = default;
-  ~FileLock() { release(); }
-  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(FileLock&& other) noexcept = default;
+  FileLock& operator=(FileLock&& other) noexcept = default;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   // Takes the claim on an existing file (create = false) or on a file it
   // makes empty and new (create = true, failing when it exists). On kFailed
   // `error` tells why.
-  Result take(const std::string& path, bool create, Status& error);
-  void release();
-  bool held() const { return fd_ >= 0; }
+  Result take(Disk& disk, const std::string& path, bool create, Status& error);
+  void release() { claim_.reset(); }
+  bool held() const { return claim_ != nullptr; }
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<FileClaim> claim_;
 };
 
 }  // namespace cinetrove::host

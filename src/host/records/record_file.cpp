@@ -119,7 +119,7 @@ Status RecordFile::open() {
   if (!disk::exists(m.path)) return done({err::kMissing, "file not found"});
   if (std::string target; disk::dangling_link(m.path, target)) return done(dangling_link(target));
   Status lock_error;
-  switch (m.lock.take(m.path, false, lock_error)) {
+  switch (m.lock.take(store_.disk(), m.path, false, lock_error)) {
     case FileLock::Result::kTaken:
       m.read_only = false;
       break;

@@ -4,7 +4,10 @@
 // moved over it only when complete.
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "host/disk.h"
 #include "host/records/record_file.h"
 #include "host/records/record_file_impl.h"
 #include "host/records/record_file_maker.h"
@@ -30,7 +33,7 @@ Status RecordFile::create() {
   FileLock old_lock;
   if (disk::exists(m.path)) {
     Status e;
-    switch (old_lock.take(m.path, false, e)) {
+    switch (old_lock.take(store_.disk(), m.path, false, e)) {
       case FileLock::Result::kTaken:
         break;
       case FileLock::Result::kHeldElsewhere:
@@ -41,25 +44,23 @@ Status RecordFile::create() {
     }
   }
   const std::string fresh = m.new_path();
-  disk::remove_if_present(fresh);
-  disk::remove_if_present(fresh + std::string(disk::kJournal));
+  disk::remove_if_present(store_.disk(), fresh);
+  disk::remove_if_present(store_.disk(), fresh + std::string(disk::kJournal));
   FileLock new_lock;
   Status e;
-  if (new_lock.take(fresh, true, e) != FileLock::Result::kTaken)
+  if (new_lock.take(store_.disk(), fresh, true, e) != FileLock::Result::kTaken)
     return done(e.good() ? in_use() : e);
-  if (Status s =
-          make_record_file(fresh, layout_, m.schema, store_.impl().key.key_pragma(), nullptr);
-      !s.good()) {
-    disk::remove_if_present(fresh);
-    disk::remove_if_present(fresh + std::string(disk::kJournal));
+  if (Status s = make_record_file(fresh, layout_, m.schema, store_.impl().key.key_pragma(), nullptr); !s.good()) {
+    disk::remove_if_present(store_.disk(), fresh);
+    disk::remove_if_present(store_.disk(), fresh + std::string(disk::kJournal));
     return done(s);
   }
   // The old file's journal and damage mark belong to the old contents.
-  disk::remove_if_present(m.path + std::string(disk::kJournal));
-  disk::remove_if_present(m.mark_path());
-  if (::rename(fresh.c_str(), m.path.c_str()) != 0) {
-    Status s{err::kOther, fitting("cannot create", disk::errno_text(errno))};
-    disk::remove_if_present(fresh);
+  disk::remove_if_present(store_.disk(), m.path + std::string(disk::kJournal));
+  disk::remove_if_present(store_.disk(), m.mark_path());
+  if (const int e = store_.disk().rename_replacing(fresh, m.path); e != 0) {
+    Status s{err::kOther, fitting("cannot create", disk::errno_text(e))};
+    disk::remove_if_present(store_.disk(), fresh);
     return done(s);
   }
   disk::sync_directory(store_.directory());
@@ -88,7 +89,7 @@ Status RecordFile::remove() {
   if (!disk::exists(path)) return done({err::kMissing, "file not found"});
   FileLock lock;
   Status e;
-  switch (lock.take(path, false, e)) {
+  switch (lock.take(store_.disk(), path, false, e)) {
     case FileLock::Result::kTaken:
       break;
     case FileLock::Result::kHeldElsewhere:
@@ -96,9 +97,9 @@ Status RecordFile::remove() {
     case FileLock::Result::kFailed:
       return done(e);
   }
-  if (Status s = disk::remove_if_present(path); !s.good()) return done(s);
+  if (Status s = disk::remove_if_present(store_.disk(), path); !s.good()) return done(s);
   for (const std::string& suffix : disk::companion_suffixes()) {
-    if (Status s = disk::remove_if_present(path + suffix); !s.good()) return done(s);
+    if (Status s = disk::remove_if_present(store_.disk(), path + suffix); !s.good()) return done(s);
   }
   disk::sync_directory(store_.directory());
   return done(Status::ok());
@@ -115,7 +116,7 @@ Status RecordFile::rename(std::string_view new_name) {
     return done({err::kOther, to_name + " already exists"});
   FileLock lock;
   Status e;
-  switch (lock.take(from, false, e)) {
+  switch (lock.take(store_.disk(), from, false, e)) {
     case FileLock::Result::kTaken:
       break;
     case FileLock::Result::kHeldElsewhere:
@@ -128,12 +129,21 @@ Status RecordFile::rename(std::string_view new_name) {
   if (disk::hot_journal(from)) {
     return done({err::kOther, "interrupted change: open it first"});
   }
-  disk::remove_if_present(from + std::string(disk::kJournal));  // empty, if there
+  disk::remove_if_present(store_.disk(), from + std::string(disk::kJournal));  // empty, if there
   const std::string to = store_.directory() + "/" + to_name;
-  if (Status s = disk::rename_no_replace(from, to); !s.good()) return done(s);
+  if (Status s = disk::rename_no_replace(store_.disk(), from, to); !s.good()) return done(s);
+  // The companions follow. When one cannot, what was moved goes back, so
+  // that the file and its companions stay together under one name.
+  std::vector<std::string> moved = {""};
   for (const std::string& suffix : disk::companion_suffixes()) {
     if (!disk::exists(from + suffix)) continue;
-    if (Status s = disk::rename_no_replace(from + suffix, to + suffix); !s.good()) return done(s);
+    if (Status s = disk::rename_no_replace(store_.disk(), from + suffix, to + suffix); !s.good()) {
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        store_.disk().rename_no_replace(to + *it, from + *it);
+      }
+      return done(s);
+    }
+    moved.push_back(suffix);
   }
   disk::sync_directory(store_.directory());
   return done(Status::ok());
@@ -195,25 +205,27 @@ Status RecordFile::build() {
   // alone: damaged index pages are never touched, and keys whose
   // definitions changed get their new columns and indexes.
   const std::string fresh = m.new_path();
-  disk::remove_if_present(fresh);
-  disk::remove_if_present(fresh + std::string(disk::kJournal));
+  disk::remove_if_present(store_.disk(), fresh);
+  disk::remove_if_present(store_.disk(), fresh + std::string(disk::kJournal));
   FileLock new_lock;
   Status e;
-  if (new_lock.take(fresh, true, e) != FileLock::Result::kTaken)
+  if (new_lock.take(store_.disk(), fresh, true, e) != FileLock::Result::kTaken)
     return done(e.good() ? in_use() : e);
   m.drop_statements();
   Status made = make_record_file(fresh, layout_, m.schema, store_.impl().key.key_pragma(), &m.db);
-  if (made.good() && ::rename(fresh.c_str(), m.path.c_str()) != 0) {
-    made = {err::kOther, fitting("cannot replace", disk::errno_text(errno))};
+  if (made.good()) {
+    if (const int e = store_.disk().rename_replacing(fresh, m.path); e != 0) {
+      made = {err::kOther, fitting("cannot replace", disk::errno_text(e))};
+    }
   }
   if (!made.good()) {
-    disk::remove_if_present(fresh);
-    disk::remove_if_present(fresh + std::string(disk::kJournal));
+    disk::remove_if_present(store_.disk(), fresh);
+    disk::remove_if_present(store_.disk(), fresh + std::string(disk::kJournal));
     m.cursor.attach(&m.db);
     return done(made);
   }
   disk::sync_directory(store_.directory());
-  disk::remove_if_present(m.mark_path());
+  disk::remove_if_present(store_.disk(), m.mark_path());
   m.db.close();
   m.lock = std::move(new_lock);
   if (Status s = m.db.open(m.path, false, false, store_.impl().key.key_pragma()); !s.good()) {

@@ -1,14 +1,18 @@
+#include "host/records/record_store.h"
+
 #include <utility>
 
+#include "host/disk.h"
 #include "host/records/disk_files.h"
 #include "host/records/dos_name.h"
-#include "host/records/record_store.h"
 #include "host/records/record_store_impl.h"
 
 namespace cinetrove::host {
 
 RecordStore::RecordStore(std::string directory, std::string_view owner_identifier)
-    : directory_(std::move(directory)), impl_(std::make_unique<Impl>(owner_identifier)) {
+    : directory_(std::move(directory)),
+      disk_(&system_disk()),
+      impl_(std::make_unique<Impl>(owner_identifier)) {
   while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
   if (directory_.empty()) directory_.push_back('.');  // the current directory
 }
@@ -16,12 +20,12 @@ RecordStore::RecordStore(std::string directory, std::string_view owner_identifie
 RecordStore::~RecordStore() = default;
 
 std::string RecordStore::resolve(std::string_view disk_name) const {
-  return disk::find_any_case(directory_, dos_name(disk_name));
+  return disk::find_any_case(*disk_, directory_, dos_name(disk_name));
 }
 
 Status RecordStore::fault(std::string_view op, std::string_view disk_name) const {
-  if (!fault_) return Status::ok();
-  Status s = fault_(op, disk_name);
+  Status s = fault_ ? fault_(op, disk_name) : Status::ok();
+  if (s.good()) s = disk_->before_change(op, disk_name);
   if (!s.good() && s.text.empty()) s.text = "the operation failed";
   return s;
 }

@@ -10,10 +10,14 @@
 #include "host/status.h"
 
 namespace cinetrove::host {
+class Disk;
+}
+
+namespace cinetrove::host {
 
 // The environment every record file of one run shares: the directory, the
-// key derived once from the owner identifier, the lock time-out, and a
-// fault hook for tests.
+// key derived once from the owner identifier, the lock time-out, the disk
+// its files are renamed, removed and claimed on, and a fault hook for tests.
 class RecordStore {
  public:
   // The owner identifier enciphers every file; it is never shown or logged.
@@ -29,6 +33,12 @@ class RecordStore {
   void set_lock_timeout(int seconds) { lock_timeout_ = seconds; }
   int lock_timeout() const { return lock_timeout_; }
 
+  // The disk every file operation of the store goes through (the
+  // operating system's unless a test hands in another); it must outlive
+  // the store.
+  Disk& disk() const { return *disk_; }
+  void set_disk(Disk& disk) { disk_ = &disk; }
+
   // Path of an existing file whatever the letter case of its name on disk,
   // or the path it would be created at.
   std::string resolve(std::string_view disk_name) const;
@@ -36,6 +46,7 @@ class RecordStore {
   // Test hook: called before every write operation ("add", "put", "delete",
   // "create", "rename", "remove", "build") with the file's disk name; a
   // non-good Status makes the operation fail with it, changing nothing.
+  // The disk's before_change() is asked next.
   using FaultHook = std::function<Status(std::string_view op, std::string_view disk_name)>;
   void set_fault_hook(FaultHook hook) { fault_ = std::move(hook); }
   Status fault(std::string_view op, std::string_view disk_name) const;
@@ -46,6 +57,7 @@ class RecordStore {
  private:
   std::string directory_;
   int lock_timeout_ = 0;
+  Disk* disk_;
   FaultHook fault_;
   std::unique_ptr<Impl> impl_;
 };
