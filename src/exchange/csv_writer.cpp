@@ -1,3 +1,7 @@
+// The CSV and TSV writer of an export: a header line naming every film
+// field, then one line a film, each field in UTF-8 and quoted only where it
+// must be, lines ending CR LF; and the text of one field as the export
+// shows it (a memo line by line).
 #include "exchange/csv.h"
 #include "exchange/film_entry.h"
 #include "exchange/film_fields.h"

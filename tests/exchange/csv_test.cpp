@@ -1,3 +1,6 @@
+// Comma- and tab-separated text: quoted fields, line breaks inside quotes,
+// both line ends, an unclosed quote named by its line, and quoting only
+// what needs it on the way out.
 #include "exchange/csv.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Word wrapping for imported text: breaks at the last blank that fits,
+// kept line breaks, and a memo that wraps back into the same memo.
 #include "exchange/wrap.h"
 
 #include <gtest/gtest.h>
