@@ -68,8 +68,18 @@ class SystemDisk final : public Disk {
  public:
   std::unique_ptr<WritableFile> open_for_write(const std::string& path, Write how,
                                                int* error) override {
-    const int flags = how == Write::Create ? O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC
-                                           : O_WRONLY | O_APPEND | O_CLOEXEC;
+    int flags = O_WRONLY | O_CLOEXEC;
+    switch (how) {
+      case Write::Create:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+      case Write::Append:
+        flags |= O_APPEND;
+        break;
+      case Write::AppendCreating:
+        flags |= O_APPEND | O_CREAT;
+        break;
+    }
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
       if (error) *error = errno;

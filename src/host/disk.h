@@ -41,8 +41,9 @@ class Disk {
   virtual ~Disk() = default;
 
   enum class Write {
-    Create,  // made empty, replacing a file of that name
-    Append,  // an existing file, written after what it holds
+    Create,          // made empty, replacing a file of that name
+    Append,          // an existing file, written after what it holds
+    AppendCreating,  // written after what it holds, made when missing (a device)
   };
   // nullptr with *error set when the file cannot be opened.
   virtual std::unique_ptr<WritableFile> open_for_write(const std::string& path, Write how,

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "host/cp437.h"
@@ -86,38 +87,44 @@ int write_all(int fd, std::string_view bytes) {
   return error;
 }
 
-// A buffer in front of a file descriptor; the first error stops writing.
+// A buffer in front of a file descriptor or an open file; the first error
+// stops writing.
 class BufferedOutput {
  public:
-  void attach(int fd) { fd_ = fd; }
+  void attach(int fd) {
+    if (fd >= 0) sink_ = [fd](std::string_view bytes) { return write_all(fd, bytes); };
+  }
+  void attach(WritableFile& file) {
+    sink_ = [&file](std::string_view bytes) { return file.write(bytes); };
+  }
   void write(std::string_view bytes) {
-    if (error_ != 0 || fd_ < 0) return;
+    if (error_ != 0 || !sink_) return;
     if (buffer_.size() + bytes.size() > kBufferSize) flush();
     if (bytes.size() >= kBufferSize) {
-      if (error_ == 0) error_ = write_all(fd_, bytes);
+      if (error_ == 0) error_ = sink_(bytes);
       return;
     }
     buffer_.append(bytes);
   }
   void flush() {
-    if (error_ == 0 && fd_ >= 0 && !buffer_.empty()) error_ = write_all(fd_, buffer_);
+    if (error_ == 0 && sink_ && !buffer_.empty()) error_ = sink_(buffer_);
     buffer_.clear();
   }
   int error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  std::function<int(std::string_view)> sink_;
   int error_ = 0;
   std::string buffer_;
 };
 
-// A port that names a device file: bytes appended as they are.
+// A port that names a device file: bytes appended as they are (a file
+// is made when there is none).
 class DeviceJob final : public PrintJob {
  public:
-  explicit DeviceJob(std::string path) : path_(std::move(path)) {
-    fd_.reset(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (!fd_) open_error_ = errno;
-    out_.attach(fd_.get());
+  DeviceJob(Disk& disk, std::string path) : path_(std::move(path)) {
+    file_ = disk.open_for_write(path_, Disk::Write::AppendCreating, &open_error_);
+    if (file_) out_.attach(*file_);
   }
   ~DeviceJob() override { finish(); }
 
@@ -131,7 +138,7 @@ class DeviceJob final : public PrintJob {
     } else {
       out_.flush();
       int error = out_.error();
-      if (::close(fd_.release()) != 0 && error == 0) error = errno;
+      if (const int e = file_->close(); e != 0 && error == 0) error = e;
       if (error != 0) o = {PrintOutcome::Result::Incomplete, path_ + ": " + errno_text(error)};
     }
     outcome_ = o;
@@ -140,7 +147,7 @@ class DeviceJob final : public PrintJob {
 
  private:
   std::string path_;
-  Fd fd_;
+  std::unique_ptr<WritableFile> file_;
   int open_error_ = 0;
   BufferedOutput out_;
   std::optional<PrintOutcome> outcome_;
@@ -346,12 +353,13 @@ std::string text_for_spooler(std::string_view bytes) {
   return out;
 }
 
-SystemPrinter::SystemPrinter(const Settings* settings, std::string spooler)
-    : settings_(settings), spooler_(std::move(spooler)) {}
+SystemPrinter::SystemPrinter(const Settings* settings, std::string spooler, Disk& disk)
+    : settings_(settings), spooler_(std::move(spooler)), disk_(disk) {}
 
 std::unique_ptr<PrintJob> SystemPrinter::start(std::string_view port) {
   const PortRoute route = route_for(settings_, port);
-  if (route.kind == PortRoute::Kind::Device) return std::make_unique<DeviceJob>(route.target);
+  if (route.kind == PortRoute::Kind::Device)
+    return std::make_unique<DeviceJob>(disk_, route.target);
   return std::make_unique<SpoolerJob>(spooler_, spooler_arguments(route),
                                       route.kind == PortRoute::Kind::TextQueue);
 }

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/disk.h"
+
 namespace cinetrove::host {
 
 class Settings;
@@ -84,13 +86,15 @@ class SystemPrinter final : public Printer {
  public:
   // The settings are read when a job starts; they must outlive the
   // printer. `spooler` is the lp program (looked up on PATH without a
-  // slash); tests give a stand-in.
-  explicit SystemPrinter(const Settings* settings, std::string spooler = "lp");
+  // slash); tests give a stand-in. Device files are written through `disk`.
+  explicit SystemPrinter(const Settings* settings, std::string spooler = "lp",
+                         Disk& disk = system_disk());
   std::unique_ptr<PrintJob> start(std::string_view port) override;
 
  private:
   const Settings* settings_;
   std::string spooler_;
+  Disk& disk_;
 };
 
 class CapturingPrinter final : public Printer {

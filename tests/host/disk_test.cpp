@@ -1,8 +1,9 @@
 // The disk: the operating system's answers for each operation the system
 // relies on (a rename that never replaces, a claim that a second taker
 // finds held, a name found in any letter case, appending only to what is
-// there), and the small files read whole (the help window texts and the
-// settings) saying so when the disk cannot read them.
+// there); the small files read whole (the help window texts and the
+// settings) saying so when the disk cannot read them; and a printer device
+// that fails part way through a job.
 #include "host/disk.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "helpers/runtime_fixture.h"
 #include "helpers/screen_driver.h"
 #include "host/help_text.h"
+#include "host/printer.h"
 #include "host/settings.h"
 
 namespace cinetrove::testing {
@@ -138,6 +140,20 @@ TEST_F(UnreadableFiles, TheHelpWindowSaysItsFileCannotBeRead) {
   EXPECT_EQ(text_at(6, 8, 29), "CINETRV.HLP cannot be read.  ") << dump();
   // The same file through the system's disk reads.
   EXPECT_NE(host::HelpText::load(path), std::nullopt);
+}
+
+TEST_F(UnreadableFiles, APrinterDeviceThatFailsPartWayPrintsOnlyInPart) {
+  const std::string device = (dir / "lp0").string();
+  const host::Settings s = host::Settings::parse("lpt1 = " + device + "\n");
+  host::SystemPrinter printer(&s, "lp", disk);
+  disk.fail(FaultingDisk::Op::Write, "lp0", EIO, 1);
+  auto job = printer.start("LPT1");
+  for (int i = 0; i < 4; ++i) job->write(std::string(50000, 'x'));  // several blocks
+  const host::PrintOutcome o = job->finish();
+  EXPECT_EQ(o.result, host::PrintOutcome::Result::Incomplete);
+  EXPECT_EQ(o.reason, device + ": Input/output error");
+  EXPECT_GT(fs::file_size(device), 0u);
+  EXPECT_LT(fs::file_size(device), 200000u);
 }
 
 TEST_F(UnreadableFiles, SettingsThatCannotBeReadAreAnErrorNamingTheFile) {
