@@ -136,7 +136,7 @@ Status RecordFile::open() {
   // by a crash: the first read below rolls it back.
   const bool rolling_back = !ro && disk::hot_journal(m.path);
   if (rolling_back) {
-    if (Status s = keep_before_rollback(m.path); !s.good()) {
+    if (Status s = keep_before_rollback(store_.disk(), m.path); !s.good()) {
       m.close_all();
       return done(s);
     }
@@ -150,11 +150,11 @@ Status RecordFile::open() {
   if (rolling_back) {
     if ((s.good() || s.code == err::kRebuildKeys) &&
         sound_after_rollback(m.db, layout_, m.schema, s)) {
-      drop_before(m.path);
+      drop_before(store_.disk(), m.path);
     } else {
       m.db.close();
       std::string stray;
-      if (Status p = put_back_before(m.path, stray); !p.good()) {
+      if (Status p = put_back_before(store_.disk(), m.path, stray); !p.good()) {
         m.close_all();
         return done(p);
       }

@@ -57,17 +57,17 @@ namespace cinetrove::host {
 // kept as they were ("-before", "-before-journal") until the rolled-back
 // file is found sound; if it is not, the file as it was comes back and the
 // journal is put aside as "-stray" (disk_files.h).
-Status keep_before_rollback(const std::string& path);
+Status keep_before_rollback(Disk& disk, const std::string& path);
 // The rolled-back file is sound: its description as its open found it
 // (`described`: good or keys to rebuild), every page well-formed, and each
 // key holding as many records as the records hold for it.
 bool sound_after_rollback(Db& db, const FileLayout& layout, const RecordSchema& schema,
                           const Status& described);
 // The rollback is kept: the copies go.
-void drop_before(const std::string& path);
+void drop_before(Disk& disk, const std::string& path);
 // The rollback is undone: the file as it was is put back and its journal
 // set aside; `stray` names where.
-Status put_back_before(const std::string& path, std::string& stray);
+Status put_back_before(Disk& disk, const std::string& path, std::string& stray);
 
 // A symbolic link that leads nowhere: an error naming where it leads.
 Status dangling_link(const std::string& target);

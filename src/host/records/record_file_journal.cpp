@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "host/disk.h"
 #include "host/records/disk_files.h"
 #include "host/records/record_file_impl.h"
 
@@ -25,11 +26,11 @@ std::int64_t count(Db& db, const std::string& sql) {
 
 }  // namespace
 
-Status keep_before_rollback(const std::string& path) {
+Status keep_before_rollback(Disk& disk, const std::string& path) {
   if (Status s = disk::copy_file(path, before_of(path)); !s.good()) return s;
   if (Status s = disk::copy_file(path + std::string(disk::kJournal), before_journal_of(path));
       !s.good()) {
-    disk::remove_if_present(before_of(path));
+    disk::remove_if_present(disk, before_of(path));
     return s;
   }
   return Status::ok();
@@ -63,22 +64,22 @@ bool sound_after_rollback(Db& db, const FileLayout& layout, const RecordSchema& 
   return true;
 }
 
-void drop_before(const std::string& path) {
-  disk::remove_if_present(before_journal_of(path));
-  disk::remove_if_present(before_of(path));
+void drop_before(Disk& disk, const std::string& path) {
+  disk::remove_if_present(disk, before_journal_of(path));
+  disk::remove_if_present(disk, before_of(path));
 }
 
-Status put_back_before(const std::string& path, std::string& stray) {
-  if (::rename(before_of(path).c_str(), path.c_str()) != 0) {
-    return {err::kOther, fitting("cannot put the file back", disk::errno_text(errno))};
+Status put_back_before(Disk& disk, const std::string& path, std::string& stray) {
+  if (const int e = disk.rename_replacing(before_of(path), path); e != 0) {
+    return {err::kOther, fitting("cannot put the file back", disk::errno_text(e))};
   }
   // The rollback used up the journal; its copy is what goes aside.
-  disk::remove_if_present(path + std::string(disk::kJournal));
+  disk::remove_if_present(disk, path + std::string(disk::kJournal));
   const std::string base = path + std::string(disk::kStray);
   Status moved;
   for (int n = 1; n <= 9; ++n) {
     const std::string to = n == 1 ? base : base + std::to_string(n);
-    moved = disk::rename_no_replace(before_journal_of(path), to);
+    moved = disk::rename_no_replace(disk, before_journal_of(path), to);
     if (moved.good()) {
       stray = to.substr(to.rfind('/') + 1);
       break;
