@@ -98,10 +98,10 @@ std::string aside_name(host::RecordStore& store, const std::string& disk_name) {
   return "";
 }
 
-bool claimed_elsewhere(const std::string& path) {
+bool claimed_elsewhere(host::Disk& disk, const std::string& path) {
   host::FileLock lock;
   Status error;
-  return lock.take(path, false, error) == host::FileLock::Result::kHeldElsewhere;
+  return lock.take(disk, path, false, error) == host::FileLock::Result::kHeldElsewhere;
 }
 
 }  // namespace
@@ -138,7 +138,8 @@ PutBack put_back_old_copy(Runtime& rt, host::RecordFile& file, host::RecordFile&
     // its journal) belongs to no file.
     const std::string path = rt.store.resolve(file.name());
     for (const std::string& suffix : host::disk::companion_suffixes()) {
-      if (Status s = host::disk::remove_if_present(path + suffix); !s.good()) return failed(s.text);
+      if (Status s = host::disk::remove_if_present(rt.store.disk(), path + suffix); !s.good())
+        return failed(s.text);
     }
     if (!in_old.file.rename(file.name()))
       return failed(old.name() + ": " + in_old.file.last().text);
@@ -180,7 +181,9 @@ void recover_interrupted_sort(Runtime& rt, host::RecordFile& file, std::string_v
   const std::string old_path = rt.store.resolve(old->name());
   if (!host::disk::exists(old_path)) return;
   const std::string path = rt.store.resolve(file.name());
-  if (claimed_elsewhere(old_path) || (host::disk::exists(path) && claimed_elsewhere(path))) return;
+  if (claimed_elsewhere(rt.store.disk(), old_path) ||
+      (host::disk::exists(path) && claimed_elsewhere(rt.store.disk(), path)))
+    return;
 
   const PutBack result = put_back_old_copy(rt, file, *old);
   if (result.done) {

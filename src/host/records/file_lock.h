@@ -29,6 +29,11 @@ class FileLock {
   // makes empty and new (create = true, failing when it exists). On kFailed
   // `error` tells why.
   Result take(Disk& disk, const std::string& path, bool create, Status& error);
+  // The same on the operating system's disk (another program's claim, as
+  // a test or a helper takes it).
+  Result take(const std::string& path, bool create, Status& error) {
+    return take(system_disk(), path, create, error);
+  }
   void release() { claim_.reset(); }
   bool held() const { return claim_ != nullptr; }
 
