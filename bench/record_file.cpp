@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "create: %s\n", file.last().text.c_str());
     return 1;
   }
-  Bare bare(dir + "/BARE.DAT", key.key_pragma());
+  Bare bare(dir + "/BARE.DAT", ("PRAGMA key = \"" + std::string(key.raw_key()) + "\""));
   bare.exec(
       "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB NOT NULL, memo BLOB NOT NULL, k0 BLOB, k1 BLOB);"
       "CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON records(k1)");
@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < n; ++k) {
       sqlite3* db = nullptr;
       sqlite3_open_v2((dir + "/BARE.DAT").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-      sqlite3_exec(db, (key.key_pragma() + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+      sqlite3_exec(db, (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
       sqlite3_close(db);
     }
@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
     file.close();
     sqlite3* db = nullptr;
     sqlite3_open_v2(store.resolve("CINETRV.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(db, (key.key_pragma() + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
     auto timed = [&](const char* sql) {
       auto t0 = Clock::now();
       sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -371,7 +371,7 @@ int main(int argc, char** argv) {
       RecordStore disk_store(disk_dir, kOwner);
       RecordFile disk_file(disk_store, film_layout(), rec, memo);
       disk_file.create();
-      Bare disk_bare(disk_dir + "/BARE.DAT", key.key_pragma());
+      Bare disk_bare(disk_dir + "/BARE.DAT", ("PRAGMA key = \"" + std::string(key.raw_key()) + "\""));
       disk_bare.exec("CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB, memo BLOB, k0 BLOB, k1 BLOB);"
                      "CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON records(k1)");
       sqlite3_stmt* ins = disk_bare.prepare("INSERT INTO records(no, rec, memo, k0, k1) VALUES (?1, ?2, ?3, ?4, ?5)");

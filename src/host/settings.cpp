@@ -1,9 +1,13 @@
 #include "host/settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 
+#include "host/installation.h"
 #include "host/text.h"
 
 namespace cinetrove::host {
@@ -13,28 +17,56 @@ using text::lower;
 using text::trim_space;
 
 bool is_file(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string user_settings_path() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.config";
-  } else {
-    return {};
-  }
-  return base + "/cinetrove/settings";
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
+
+// The whole file into memory kept out of dumps; false with errno set.
+bool read_secret_file(int fd, std::unique_ptr<SecretBuffer>& out) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
+  if (st.st_size > 1 << 20) {
+    errno = EFBIG;
+    return false;
+  }
+  out = std::make_unique<SecretBuffer>(static_cast<std::size_t>(st.st_size) + 1);
+  char chunk[512];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      wipe(chunk, sizeof chunk);
+      return false;
+    }
+    if (n == 0) break;
+    out->append(std::string_view(chunk, static_cast<std::size_t>(n)));
+  }
+  wipe(chunk, sizeof chunk);
+  return true;
+}
+
+constexpr const char* kFixOwner = " (letters, digits or marks): correct its owner line";
 
 }  // namespace
 
+Settings::Settings() = default;
+
 Settings Settings::parse(std::string_view text, std::string* error) {
   Settings s;
+  std::map<std::string, int> first_line;
   int line_no = 0;
+  auto fault = [&](std::string why) {
+    if (error && error->empty()) *error = std::move(why);
+  };
   while (!text.empty()) {
     auto nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
@@ -44,36 +76,93 @@ Settings Settings::parse(std::string_view text, std::string* error) {
     if (line.empty() || line.front() == '#') continue;
     auto eq = line.find('=');
     if (eq == std::string_view::npos || trim_space(line.substr(0, eq)).empty()) {
-      if (error && error->empty()) *error = "line " + std::to_string(line_no) + " is not \"name = value\"";
+      fault("line " + std::to_string(line_no) + " is not \"name = value\"");
       continue;
     }
-    s.values_[lower(trim_space(line.substr(0, eq)))] = std::string(trim_space(line.substr(eq + 1)));
+    const std::string name = lower(trim_space(line.substr(0, eq)));
+    const std::string_view value = trim_space(line.substr(eq + 1));
+    if (auto [it, fresh] = first_line.emplace(name, line_no); !fresh) {
+      fault("lines " + std::to_string(it->second) + " and " + std::to_string(line_no) +
+            " both set " + name + ": keep one of them");
+      continue;
+    }
+    if (name == "owner") {
+      s.owner_ = std::make_shared<SecretBuffer>(64);
+      s.owner_->assign(value.substr(0, 64));
+    } else {
+      s.values_[name] = std::string(value);
+    }
   }
   return s;
 }
 
-std::string Settings::locate(const std::string& program_dir) {
-  if (std::string user = user_settings_path(); !user.empty() && is_file(user)) return user;
-  if (std::string def = program_dir + "/settings.default"; is_file(def)) return def;
-  return {};
+std::string Settings::user_file() {
+  const std::string dir = user_config_dir();
+  return dir.empty() ? dir : dir + "/settings";
 }
 
-std::optional<Settings> Settings::load(const std::string& program_dir, std::string* error,
-                                       Disk& disk) {
-  std::string path = locate(program_dir);
+std::optional<Settings> Settings::load(const std::string& program_dir, std::string* error) {
+  return load(std::vector<std::string>{program_dir + "/settings.default"}, error);
+}
+
+std::optional<Settings> Settings::load(const std::vector<std::string>& default_files,
+                                       std::string* error, std::string* notice) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  const std::string user = user_file();
+  std::string path;
+  bool users = false;
+  if (!user.empty() && exists(user)) {
+    path = user;
+    users = true;
+  } else {
+    for (const auto& d : default_files) {
+      if (is_file(d)) {
+        path = d;
+        break;
+      }
+    }
+  }
   if (path.empty()) {
-    if (error) *error = "no settings file: create " + user_settings_path() + " (see README)";
+    *error = "no settings file: create " +
+             (user.empty() ? std::string("~/.config/cinetrove/settings") : user) +
+             " with a line \"owner = \" and 7 characters (see cinetrove(1))";
     return std::nullopt;
   }
-  std::string text;
-  if (disk.read_whole(path, &text) != 0) {
-    if (error) *error = "cannot read the settings file " + path;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    *error =
+        "cannot read the settings file " + path + ": " + std::strerror(errno) +
+        (errno == EACCES ? " (make it yours and readable: chmod 600 " + path + ")" : std::string());
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (users && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+    // Others may read the owner identifier: the file is made private.
+    if (::fchmod(fd, st.st_mode & 0700) == 0) {
+      if (notice)
+        *notice =
+            "the settings file " + path + " could be read by others: it is now private (mode 600)";
+    } else {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      *error = "the settings file " + path + " can be read by others and cannot be made private (" +
+               why + "): chmod 600 " + path;
+      return std::nullopt;
+    }
+  }
+  std::unique_ptr<SecretBuffer> text;
+  const bool read = read_secret_file(fd, text);
+  const int read_errno = errno;
+  ::close(fd);
+  if (!read) {
+    *error = "cannot read the settings file " + path + ": " + std::strerror(read_errno);
     return std::nullopt;
   }
   std::string parse_error;
-  Settings s = parse(text, &parse_error);
+  Settings s = parse(text->view(), &parse_error);
   if (!parse_error.empty()) {
-    if (error) *error = "settings file " + path + ": " + parse_error;
+    *error = "settings file " + path + ": " + parse_error;
     return std::nullopt;
   }
   s.source_ = path;
@@ -81,21 +170,43 @@ std::optional<Settings> Settings::load(const std::string& program_dir, std::stri
 }
 
 std::optional<std::string> Settings::get(std::string_view name) const {
-  auto it = values_.find(lower(name));
+  const std::string key = lower(name);
+  if (key == "owner") {
+    if (!owner_) return std::nullopt;
+    return std::string(owner_->view());
+  }
+  auto it = values_.find(key);
   if (it == values_.end()) return std::nullopt;
   return it->second;
 }
 
-void Settings::set(std::string_view name, std::string value) { values_[lower(name)] = std::move(value); }
+void Settings::set(std::string_view name, std::string value) {
+  const std::string key = lower(name);
+  if (key == "owner") {
+    owner_ = std::make_shared<SecretBuffer>(64);
+    owner_->assign(value);
+    wipe(value.data(), value.size());
+    return;
+  }
+  values_[key] = std::move(value);
+}
 
-std::optional<std::string> Settings::owner(std::string* error) const {
-  auto v = get("owner");
-  if (!v || v->empty()) {
-    if (error) *error = "the settings file names no owner identifier (owner = ...)";
+std::optional<std::string_view> Settings::owner(std::string* error) const {
+  const std::string where =
+      source_.empty() ? std::string("the settings") : "the settings file " + source_;
+  if (!owner_ || owner_->empty()) {
+    if (error) *error = where + " names no owner identifier (a line \"owner = \" and 7 characters)";
     return std::nullopt;
   }
-  if (v->size() != 7) {
-    if (error) *error = "the owner identifier in the settings file must be exactly 7 characters";
+  const std::string_view v = owner_->view();
+  bool ascii = true;
+  for (char c : v) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u > 0x7e) ascii = false;
+  }
+  if (v.size() != 7 || !ascii) {
+    if (error)
+      *error = "the owner identifier in " + where + " must be 7 ASCII characters" + kFixOwner;
     return std::nullopt;
   }
   return v;

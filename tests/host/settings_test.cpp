@@ -3,6 +3,7 @@
 #include "host/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,21 +27,40 @@ TEST(SettingsTest, MalformedLineIsReportedByNumber) {
   EXPECT_EQ(err, "line 2 is not \"name = value\"");
 }
 
-TEST(SettingsTest, OwnerMustBeSevenCharactersAndIsNeverEchoed) {
+TEST(SettingsTest, OwnerMustBeSevenAsciiCharactersAndIsNeverEchoed) {
   struct Case {
     const char* text;
     bool ok;
-  } cases[] = {{"owner = ABCDEFG", true}, {"owner = ABCDEF", false}, {"owner = ABCDEFGH", false},
-               {"owner =", false}, {"", false}};
+  } cases[] = {{"owner = ABCDEFG", true},
+               {"owner = AB-D fG", true},
+               {"owner = ABCDEF", false},
+               {"owner = ABCDEFGH", false},
+               {"owner =", false},
+               {"", false},
+               {"owner = ABCDEF\xc3\xa9", false},  // 7 characters, 8 bytes
+               {"owner = ABC\xc3\xa9"
+                "EF",
+                false},  // 7 bytes, 6 characters
+               {"owner = ABC\tEFG", false}};
   for (const auto& c : cases) {
     std::string err;
     auto v = Settings::parse(c.text).owner(&err);
     EXPECT_EQ(v.has_value(), c.ok) << c.text;
     if (!c.ok) {
       EXPECT_FALSE(err.empty());
-      EXPECT_EQ(err.find("ABCDEF"), std::string::npos) << "the identifier must not be shown";
+      EXPECT_EQ(err.find("ABC"), std::string::npos) << "the identifier must not be shown";
+    }
+    if (!c.ok && std::string_view(c.text).size() > 8) {
+      EXPECT_NE(err.find("must be 7 ASCII characters"), std::string::npos) << err;
     }
   }
+}
+
+TEST(SettingsTest, ANameGivenTwiceIsRefusedNamingBothLines) {
+  std::string err;
+  Settings::parse("owner = ABCDEFG\n# a comment\nlpt1 = /dev/null\nOWNER = HIJKLMN\n", &err);
+  EXPECT_EQ(err, "lines 1 and 4 both set owner: keep one of them");
+  EXPECT_EQ(err.find("HIJ"), std::string::npos);
 }
 
 TEST(SettingsTest, UserFileWinsOverTheInstallationDefault) {
@@ -69,8 +89,80 @@ TEST(SettingsTest, UserFileWinsOverTheInstallationDefault) {
   EXPECT_FALSE(Settings::load((dir / "prog").string(), &err));
   EXPECT_NE(err.find("no settings file"), std::string::npos);
 
-  if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+  if (old)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
   fs::remove_all(dir);
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  SettingsFileTest()
+      : dir(std::filesystem::temp_directory_path() /
+            ("cinetrove-settings-file-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "cinetrove");
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    path = (dir / "cinetrove" / "settings").string();
+  }
+  ~SettingsFileTest() override {
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(dir);
+  }
+  void write(std::string_view text, mode_t mode) {
+    std::ofstream(path) << text;
+    ::chmod(path.c_str(), mode);
+  }
+  static mode_t mode_of(const std::string& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  }
+  std::filesystem::path dir;
+  std::string path;
+};
+
+TEST_F(SettingsFileTest, AFileOthersMayReadIsMadePrivateAndTheUserIsTold) {
+  for (mode_t loose : {0644, 0640, 0606, 0660}) {
+    write("owner = ABCDEFG\n", loose);
+    std::string err, notice;
+    auto s = Settings::load(std::vector<std::string>{}, &err, &notice);
+    ASSERT_TRUE(s) << err;
+    EXPECT_EQ(mode_of(path), 0600u) << std::oct << loose;
+    EXPECT_EQ(notice, "the settings file " + path +
+                          " could be read by others: it is now private (mode 600)");
+    EXPECT_EQ(s->owner(&err).value(), "ABCDEFG");
+  }
+  write("owner = ABCDEFG\n", 0600);
+  std::string err, notice;
+  ASSERT_TRUE(Settings::load(std::vector<std::string>{}, &err, &notice));
+  EXPECT_EQ(notice, "");
+}
+
+TEST_F(SettingsFileTest, ProblemsNameTheFileAndWhatToDo) {
+  std::string err;
+  write("owner = ABCDEFGH\n", 0600);
+  auto s = Settings::load(std::vector<std::string>{}, &err);
+  ASSERT_TRUE(s) << err;
+  EXPECT_FALSE(s->owner(&err));
+  EXPECT_EQ(err,
+            "the owner identifier in the settings file " + path +
+                " must be 7 ASCII characters (letters, digits or marks): correct its owner line");
+
+  write("owner = ABCDEFG\nowner = ABCDEFG\n", 0600);
+  EXPECT_FALSE(Settings::load(std::vector<std::string>{}, &err));
+  EXPECT_EQ(err, "settings file " + path + ": lines 1 and 2 both set owner: keep one of them");
+
+  // A settings name that is a folder, or a link: not read.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(Settings::load(std::vector<std::string>{}, &err));
+  EXPECT_EQ(err.rfind("cannot read the settings file " + path + ": ", 0), 0u) << err;
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(dir / "elsewhere", path);
+  EXPECT_FALSE(Settings::load(std::vector<std::string>{}, &err));
+  EXPECT_EQ(err.rfind("cannot read the settings file " + path + ": ", 0), 0u) << err;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "host/records/owner_key.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <array>
@@ -13,23 +12,18 @@ constexpr std::string_view kSalt = "Cinetrove record files / owner key v1";
 }  // namespace
 
 OwnerKey::OwnerKey(std::string_view owner_identifier) {
-  std::array<unsigned char, 32> key{};
+  SecretBuffer key(32);
+  auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(key.c_str()));
   PKCS5_PBKDF2_HMAC(owner_identifier.data(), static_cast<int>(owner_identifier.size()),
-                    reinterpret_cast<const unsigned char*>(kSalt.data()), static_cast<int>(kSalt.size()),
-                    kIterations, EVP_sha256(), static_cast<int>(key.size()), key.data());
+                    reinterpret_cast<const unsigned char*>(kSalt.data()),
+                    static_cast<int>(kSalt.size()), kIterations, EVP_sha256(), 32, bytes);
   static constexpr char kHex[] = "0123456789abcdef";
-  pragma_.reserve(16 + 2 * key.size());
-  pragma_ = "PRAGMA key = \"x'";
-  for (unsigned char b : key) {
-    pragma_ += kHex[b >> 4];
-    pragma_ += kHex[b & 0xf];
+  raw_.assign("x'");
+  for (int i = 0; i < 32; ++i) {
+    const char pair[2] = {kHex[bytes[i] >> 4], kHex[bytes[i] & 0xf]};
+    raw_.append(std::string_view(pair, 2));
   }
-  pragma_ += "'\"";
-  OPENSSL_cleanse(key.data(), key.size());
-}
-
-OwnerKey::~OwnerKey() {
-  if (!pragma_.empty()) OPENSSL_cleanse(pragma_.data(), pragma_.size());
-}
+  raw_.append("'");
+}  // the derived bytes are wiped with their buffer
 
 }  // namespace cinetrove::host

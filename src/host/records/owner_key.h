@@ -2,32 +2,33 @@
 // owner identifier.
 //
 // PBKDF2-HMAC-SHA256 over the identifier with a fixed application salt
-// gives a 32-byte raw key; every file is opened with it as a raw key, so
-// opening a file costs no key derivation of its own. The identifier and the
-// key never appear in any text, log or file.
+// gives a 32-byte raw key; every file is opened with it as a raw key
+// (x'<64 hex>'), so opening a file costs no key derivation of its own. The
+// identifier and the key never appear in any text, log or file; the key is
+// kept in memory excluded from core dumps and wiped when the OwnerKey goes.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "host/secret_memory.h"
 
 namespace cinetrove::host {
 
 class OwnerKey {
  public:
   explicit OwnerKey(std::string_view owner_identifier);
-  ~OwnerKey();  // wipes the key
   OwnerKey(const OwnerKey&) = delete;
   OwnerKey& operator=(const OwnerKey&) = delete;
 
-  // The statement that sets the key on a connection: PRAGMA key = "x'<64 hex>'".
-  const std::string& key_pragma() const { return pragma_; }
+  // The raw key as SQLCipher takes it: x'<64 hex>' (67 characters).
+  std::string_view raw_key() const { return raw_.view(); }
 
   // Iterations of the derivation: about 25 ms once per run on the machines
   // measured (PBKDF2-HMAC-SHA256 runs near 1 microsecond per iteration).
   static constexpr int kIterations = 25000;
 
  private:
-  std::string pragma_;
+  SecretBuffer raw_{80};
 };
 
 }  // namespace cinetrove::host

@@ -142,7 +142,7 @@ Status RecordFile::open() {
     }
   }
   auto open_and_check = [&] {
-    Status s = m.db.open(m.path, ro, false, store_.impl().key.key_pragma());
+    Status s = m.db.open(m.path, ro, false, store_.impl().key.raw_key());
     if (s.good()) s = check_file(m.db, layout_, m.schema, m.mark_path());
     return s;
   };

@@ -50,7 +50,7 @@ Status RecordFile::create() {
   Status e;
   if (new_lock.take(store_.disk(), fresh, true, e) != FileLock::Result::kTaken)
     return done(e.good() ? in_use() : e);
-  if (Status s = make_record_file(fresh, layout_, m.schema, store_.impl().key.key_pragma(), nullptr); !s.good()) {
+  if (Status s = make_record_file(fresh, layout_, m.schema, store_.impl().key.raw_key(), nullptr); !s.good()) {
     disk::remove_if_present(store_.disk(), fresh);
     disk::remove_if_present(store_.disk(), fresh + std::string(disk::kJournal));
     return done(s);
@@ -66,7 +66,7 @@ Status RecordFile::create() {
   disk::sync_directory(store_.directory());
   old_lock.release();
   m.lock = std::move(new_lock);
-  if (Status s = m.db.open(m.path, false, false, store_.impl().key.key_pragma()); !s.good()) {
+  if (Status s = m.db.open(m.path, false, false, store_.impl().key.raw_key()); !s.good()) {
     m.close_all();
     return done(s);
   }
@@ -212,7 +212,7 @@ Status RecordFile::build() {
   if (new_lock.take(store_.disk(), fresh, true, e) != FileLock::Result::kTaken)
     return done(e.good() ? in_use() : e);
   m.drop_statements();
-  Status made = make_record_file(fresh, layout_, m.schema, store_.impl().key.key_pragma(), &m.db);
+  Status made = make_record_file(fresh, layout_, m.schema, store_.impl().key.raw_key(), &m.db);
   if (made.good()) {
     if (const int e = store_.disk().rename_replacing(fresh, m.path); e != 0) {
       made = {err::kOther, fitting("cannot replace", disk::errno_text(e))};
@@ -228,7 +228,7 @@ Status RecordFile::build() {
   disk::remove_if_present(store_.disk(), m.mark_path());
   m.db.close();
   m.lock = std::move(new_lock);
-  if (Status s = m.db.open(m.path, false, false, store_.impl().key.key_pragma()); !s.good()) {
+  if (Status s = m.db.open(m.path, false, false, store_.impl().key.raw_key()); !s.good()) {
     m.close_all();
     return done(s);
   }

@@ -85,9 +85,9 @@ Status copy_records(Db& source, Db& target, const FileLayout& layout, const Reco
 }  // namespace
 
 Status make_record_file(const std::string& path, const FileLayout& layout,
-                        const RecordSchema& schema, const std::string& key_pragma, Db* source) {
+                        const RecordSchema& schema, std::string_view raw_key, Db* source) {
   Db db;
-  if (Status s = db.open(path, false, false, key_pragma); !s.good()) return s;
+  if (Status s = db.open(path, false, false, raw_key); !s.good()) return s;
   Transaction t(db);
   if (t.begin_rc() != SQLITE_OK)
     return status_from_sqlite(t.begin_rc(), db.errmsg(), DbContext::kWrite);

@@ -20,7 +20,7 @@ namespace cinetrove::host {
 // Errors: 40 when two records hold one value of a unique key; a text for
 // anything else (the new file is then left for the caller to delete).
 Status make_record_file(const std::string& path, const FileLayout& layout, const RecordSchema& schema,
-                        const std::string& key_pragma, Db* source);
+                        std::string_view raw_key, Db* source);
 
 // The meta rows a file carries.
 inline constexpr const char* kMetaFormat = "format";

@@ -75,7 +75,7 @@ void Db::Closer::operator()(sqlite3* db) const {
 }
 
 Status Db::open(const std::string& path, bool read_only, bool create,
-                const std::string& raw_key_pragma) {
+                std::string_view raw_key) {
   close();
   sqlite3* raw = nullptr;
   int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
@@ -93,7 +93,9 @@ Status Db::open(const std::string& path, bool read_only, bool create,
   // The key and the page size must be set before anything reads the file.
   // cipher_page_size: 4096 measured about twice as fast as the 1 KiB default
   // on full reads and keeps a film record with its memo on one page.
-  rc = exec(raw_key_pragma.c_str());
+  // The key goes in through sqlite3_key, not as the text of a statement,
+  // so that no copy of it is left in a statement's memory.
+  rc = sqlite3_key(raw, raw_key.data(), static_cast<int>(raw_key.size()));
   if (rc == SQLITE_OK) rc = exec("PRAGMA cipher_page_size = 4096");
   if (rc != SQLITE_OK) {
     Status s = status_from_sqlite(rc, errmsg(), DbContext::kOpen);

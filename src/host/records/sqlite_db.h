@@ -46,7 +46,7 @@ class Db {
   // read_only opens without write access. The key and the page size are set
   // before the first access, as enciphered files need.
   Status open(const std::string& path, bool read_only, bool create,
-              const std::string& raw_key_pragma);
+              std::string_view raw_key);
   void close();
   bool is_open() const { return db_ != nullptr; }
   sqlite3* handle() const { return db_.get(); }

@@ -24,7 +24,7 @@ void raw_sql(const std::string& path, const std::string& sql, std::string_view o
   OwnerKey key(owner);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  std::string all = key.key_pragma() + "; PRAGMA cipher_page_size = 4096; " + sql;
+  std::string all = ("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096; " + sql;
   char* msg = nullptr;
   EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
   sqlite3_free(msg);
@@ -35,7 +35,7 @@ std::int64_t root_page(const std::string& path, const std::string& index) {
   OwnerKey key(testing::kOwner);
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, (key.key_pragma() + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, ("SELECT rootpage FROM sqlite_master WHERE name = '" + index + "'").c_str(), -1, &st,
                      nullptr);
@@ -302,7 +302,7 @@ TEST_F(Opening, AFileLeftInAnotherJournalModeGetsItsRollbackJournalBack) {
   OwnerKey key(testing::kOwner);
   sqlite3* db = nullptr;
   sqlite3_open(path().c_str(), &db);
-  sqlite3_exec(db, (key.key_pragma() + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
