@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/startup.h"
 #include "cli/usage.h"
 #include "cli/verbs.h"
 #include "host/clock.h"
@@ -29,6 +30,7 @@
 #include "host/program_runner.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
+#include "host/secret_memory.h"
 #include "host/settings.h"
 #include "shell/cinetrv.h"
 #include "system/runtime.h"
@@ -47,7 +49,7 @@ int cannot_start(const std::string& why) {
 
 // The catalogue on the screen.
 int run_screen(host::RecordStore& store, const host::Settings& settings,
-               const host::Installation& installation) {
+               const host::Installation& installation, std::vector<std::string> notes) {
   std::optional<host::NcursesTerminal> terminal;
   try {
     terminal.emplace();
@@ -56,13 +58,14 @@ int run_screen(host::RecordStore& store, const host::Settings& settings,
   }
   host::SystemClock clock;
   host::SystemPrinter printer(&settings);
-  host::SystemProgramRunner programs;
+  host::SystemProgramRunner programs(installation.helper_dirs);
   host::SystemFreeMemory free_memory;
   int exit_code = 0;
   std::string failure;
   {
     host::Screen screen(*terminal, clock);
     Runtime rt(screen, store, Services{printer, programs, free_memory, settings});
+    rt.start_notes = std::move(notes);
     try {
       shell::CINETRV(rt);
     } catch (const host::ProgramEnd& end) {
@@ -71,7 +74,6 @@ int run_screen(host::RecordStore& store, const host::Settings& settings,
       failure = e.what();
     }
   }
-  (void)installation;
   terminal.reset();  // the terminal is the user's again before anything is written
   if (!failure.empty()) {
     std::fprintf(stderr, "cinetrove: stopped on an error: %s\n", failure.c_str());
@@ -83,6 +85,9 @@ int run_screen(host::RecordStore& store, const host::Settings& settings,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything reads the settings: no core file may hold the owner
+  // identifier or the key.
+  host::keep_secrets_out_of_dumps();
   std::vector<std::string> words(argv + 1, argv + argc);
   std::string error;
   const auto line = cli::parse_command_line(words, &error);
@@ -117,20 +122,21 @@ int main(int argc, char** argv) {
     return cannot_start("cannot enter the data directory " + *data_dir + ": " +
                         std::strerror(errno));
 
-  auto settings = host::Settings::load(installation.program_dir, &error);
-  std::optional<std::string> owner;
-  if (settings) owner = settings->owner(&error);
+  auto startup = cli::start_settings(installation, *data_dir, &error);
+  if (!startup) return cannot_start(error);
+  const auto owner = startup->settings.owner(&error);
   if (!owner) return cannot_start(error);
 
   try {
     host::RecordStore store(*data_dir, *owner);
-    owner->assign(owner->size(), ' ');
+    cli::write_missing_delivered_files(installation, store, &startup->notes);
     if (verb) {
-      cli::VerbContext context{*data_dir, working_dir, line->arguments,
-                               store,     *settings,   installation};
+      for (const auto& note : startup->notes) std::fprintf(stderr, "cinetrove: %s\n", note.c_str());
+      cli::VerbContext context{*data_dir, working_dir,       line->arguments,
+                               store,     startup->settings, installation};
       return verb->run(context);
     }
-    return run_screen(store, *settings, installation);
+    return run_screen(store, startup->settings, installation, std::move(startup->notes));
   } catch (const std::exception& e) {
     return cannot_start(e.what());
   }

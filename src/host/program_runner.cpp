@@ -40,8 +40,7 @@ bool executable_file(const std::string& path) {
 }
 
 std::string joined(std::string_view dir, std::string_view name) {
-  std::string p(dir);
-  if (p.empty()) p = ".";
+  std::string p = dir.empty() ? std::string(".") : std::string(dir);
   if (p.back() != '/') p.push_back('/');
   p.append(name);
   return p;
@@ -75,8 +74,7 @@ std::optional<std::string> search(std::string_view name, std::string_view path,
                                   std::string_view self_dir) {
   if (name.find('/') != std::string_view::npos) {
     const auto slash = name.rfind('/');
-    std::string dir(name.substr(0, slash));
-    if (dir.empty()) dir = "/";
+    const std::string dir = slash == 0 ? std::string("/") : std::string(name.substr(0, slash));
     return find_in(dir, name.substr(slash + 1));
   }
   if (!self_dir.empty()) {
@@ -190,9 +188,24 @@ std::string executable_dir() {
   return slash == 0 ? std::string("/") : p.substr(0, slash);
 }
 
+SystemProgramRunner::SystemProgramRunner() : helper_dirs_{executable_dir()} {}
+
+SystemProgramRunner::SystemProgramRunner(std::vector<std::string> helper_dirs)
+    : helper_dirs_(std::move(helper_dirs)) {}
+
 RunResult SystemProgramRunner::run(const Command& command) {
   const char* path_env = std::getenv("PATH");
-  const auto program = find_program(command.program, path_env ? path_env : "", executable_dir());
+  // The helper folders come first, in order, then PATH.
+  std::string search_path;
+  for (std::size_t i = 1; i < helper_dirs_.size(); ++i) {
+    if (!helper_dirs_[i].empty()) search_path += helper_dirs_[i] + ":";
+  }
+  if (path_env && *path_env)
+    search_path += path_env;
+  else if (!search_path.empty())
+    search_path.pop_back();
+  const std::string first = helper_dirs_.empty() ? std::string() : helper_dirs_[0];
+  const auto program = find_program(command.program, search_path, first);
   if (!program) return RunResult{false, 0, command.program + ": program not found"};
 
   std::vector<std::string> args{command.program};

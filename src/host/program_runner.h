@@ -52,7 +52,15 @@ class ProgramRunner {
 
 class SystemProgramRunner final : public ProgramRunner {
  public:
+  // Helper programs are looked for in the folder of the running program.
+  SystemProgramRunner();
+  // ... or in these folders, in order (an installed program's
+  // libexec/cinetrove first), before PATH.
+  explicit SystemProgramRunner(std::vector<std::string> helper_dirs);
   RunResult run(const Command& command) override;
+
+ private:
+  std::vector<std::string> helper_dirs_;
 };
 
 class RecordingProgramRunner final : public ProgramRunner {

@@ -3,9 +3,9 @@
 #include "data/layouts.h"
 #include "host/keys.h"
 #include "host/screen.h"
+#include "shell/menus.h"
 #include "system/dialogs.h"
 #include "system/file_set.h"
-#include "shell/menus.h"
 #include "system/runtime.h"
 
 namespace cinetrove::shell {
@@ -50,6 +50,8 @@ void CINETRV(Runtime& rt) {
 
   system::CFM_CHECK(rt, rt.files.help(), data::label::kHelp, "1", "CINETRV");
   system::DISPLAY_ON(rt);
+  for (const std::string& note : rt.start_notes) system::MESSAGE(rt, note);
+  rt.start_notes.clear();
   MainMenu(rt);
 
   s.close();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/files.h"
 #include "data/memory.h"
@@ -54,6 +55,10 @@ class Runtime {
   system::FileSetTables cfm;
   // The file the help window takes its texts from (named at start-up).
   std::string help_file;
+  // What start-up has to tell the user once the screen is up (a new owner
+  // identifier and where it is kept, settings made private), each shown
+  // in the message box before the main menu.
+  std::vector<std::string> start_notes;
 
   // The file-set manager's file number 1..6 (every number in range has a file).
   host::RecordFile& file_by_number(int number) { return *files.by_number(number); }

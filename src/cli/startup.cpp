@@ -1,0 +1,50 @@
+#include "cli/startup.h"
+
+#include <cstdlib>
+
+#include "host/owner_identifier.h"
+#include "host/records/record_store.h"
+#include "setup/delivered_files.h"
+
+namespace cinetrove::cli {
+
+std::string shown_path(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    const std::string h = home;
+    if (path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
+      return "~" + path.substr(h.size());
+  }
+  return path;
+}
+
+std::optional<Startup> start_settings(const host::Installation& installation,
+                                      const std::string& data_dir, std::string* error) {
+  Startup s;
+  std::string made;
+  if (host::make_owner_settings(data_dir, &made, error) == host::OwnerSettings::Failed)
+    return std::nullopt;
+  if (!made.empty()) {
+    s.notes.push_back("A new owner identifier now enciphers this catalogue.");
+    s.notes.push_back("It is kept in " + shown_path(made));
+    s.notes.push_back("Keep that file with every backup: no data file opens without it.");
+  }
+  std::string notice;
+  auto loaded = host::Settings::load(installation.default_settings, error, &notice);
+  if (!loaded) return std::nullopt;
+  if (!notice.empty()) {
+    s.notes.push_back("The settings file " + shown_path(loaded->source()));
+    s.notes.push_back("could be read by others: it is now private (mode 600).");
+  }
+  s.settings = std::move(*loaded);
+  return s;
+}
+
+void write_missing_delivered_files(const host::Installation& installation, host::RecordStore& store,
+                                   std::vector<std::string>* notes) {
+  if (installation.share_dir.empty()) return;
+  const setup::DeliveredFiles done = setup::write_delivered_files(installation.share_dir, store);
+  for (const auto& e : done.errors) notes->push_back("delivered files: " + e);
+}
+
+}  // namespace cinetrove::cli
