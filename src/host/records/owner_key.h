@@ -8,6 +8,7 @@
 // kept in memory excluded from core dumps and wiped when the OwnerKey goes.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "host/secret_memory.h"
@@ -22,6 +23,10 @@ class OwnerKey {
 
   // The raw key as SQLCipher takes it: x'<64 hex>' (67 characters).
   std::string_view raw_key() const { return raw_.view(); }
+  // The statement PRAGMA key = "x'<64 hex>'" as an ordinary string, for
+  // tests and benchmarks that open a file by hand. The program never calls
+  // it: the copy it makes is not kept out of dumps.
+  std::string key_pragma() const { return "PRAGMA key = \"" + std::string(raw_.view()) + "\""; }
 
   // Iterations of the derivation: about 25 ms once per run on the machines
   // measured (PBKDF2-HMAC-SHA256 runs near 1 microsecond per iteration).
