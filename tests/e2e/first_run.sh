@@ -24,7 +24,7 @@ DATA=$XDG_DATA_HOME/cinetrove
 PROGRAM_ERRORS=$WORK/stderr
 
 start_default() {
-  start_pane "$HOME" "env TERM=tmux-256color HOME='$HOME' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' \
+  start_pane "$HOME" "ulimit -c unlimited; env TERM=tmux-256color HOME='$HOME' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' \
 XDG_DATA_HOME='$XDG_DATA_HOME' '$CINETROVE' 2>>'$PROGRAM_ERRORS'"
 }
 mode_of() { stat -c %a "$1"; }
@@ -46,6 +46,8 @@ pid=$(pgrep -n -f "^$CINETROVE\$") || fail "the program's process is not found"
 tr '\0' '\n' <"/proc/$pid/environ" | grep -qF "$owner" && fail "the identifier is in the environment"
 tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF "$owner" && fail "the identifier is on the command line"
 screen_says "$owner" && fail "the identifier is shown"
+# No core file can hold it: the core limit is 0 whatever the shell allowed.
+grep -Eq "^Max core file size +0 +0 " "/proc/$pid/limits" || fail "the core limit is not 0: $(grep core "/proc/$pid/limits")"
 keys Enter
 wait_for "where it is kept" screen_says "It is kept in ~/.config"
 screen_says "$owner" && fail "the identifier is shown"

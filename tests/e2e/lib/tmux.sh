@@ -57,14 +57,17 @@ EOF
 t() { tmux -L "$SOCKET" "$@"; }
 
 # make_data_dir [--no-settings]: DATA, an empty data directory, and
-# XDG_CONFIG_HOME (exported), a configuration home whose settings name the
-# owner E2ETEST; with --no-settings it holds none and the installation's
-# defaults apply.
+# XDG_CONFIG_HOME (exported), a configuration home whose settings (mode
+# 600) name the owner E2ETEST; with --no-settings it holds none and the
+# installation's defaults apply, or a new catalogue gets its own.
 make_data_dir() {
   DATA=$WORK/data
   export XDG_CONFIG_HOME=$WORK/config
   mkdir -p "$DATA" "$XDG_CONFIG_HOME/cinetrove"
-  [ "${1:-}" = --no-settings ] || printf 'owner = E2ETEST\n' >"$XDG_CONFIG_HOME/cinetrove/settings"
+  if [ "${1:-}" != --no-settings ]; then
+    printf 'owner = E2ETEST\n' >"$XDG_CONFIG_HOME/cinetrove/settings"
+    chmod 600 "$XDG_CONFIG_HOME/cinetrove/settings"  # private, as the program wants it
+  fi
 }
 
 # run_setup: the setup step puts the delivered files into DATA.
