@@ -48,7 +48,7 @@ TEST(HelperDirs, TheFirstHelperFolderWinsThenTheNextThenPath) {
   for (const auto& c : cases) {
     fs::remove(out);
     SystemProgramRunner runner(c.dirs);
-    const RunResult r = runner.run({"PAGE", std::nullopt});
+    const RunResult r = runner.run({"PAGE", {}});
     EXPECT_TRUE(r.started) << c.want << ": " << r.error;
     EXPECT_EQ(read(out), c.want);
   }
