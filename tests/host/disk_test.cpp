@@ -156,18 +156,21 @@ TEST_F(UnreadableFiles, APrinterDeviceThatFailsPartWayPrintsOnlyInPart) {
   EXPECT_LT(fs::file_size(device), 200000u);
 }
 
+// The settings hold the owner identifier and are read straight into memory
+// kept out of core dumps, not through the disk interface: an unreadable
+// settings file is made here with a real directory in its place.
 TEST_F(UnreadableFiles, SettingsThatCannotBeReadAreAnErrorNamingTheFile) {
-  fs::create_directories(dir / "xdg");
+  fs::create_directories(dir / "xdg" / "cinetrove" / "settings");
   std::ofstream(dir / "settings.default") << "owner = DEFAULT\n";
   const char* old = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = old ? old : "";
   ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
-  disk.fail(FaultingDisk::Op::Read, "settings.default", EACCES);
   std::string error;
-  EXPECT_EQ(host::Settings::load(dir.string(), &error, disk), std::nullopt);
-  EXPECT_EQ(error, "cannot read the settings file " + (dir / "settings.default").string());
-  disk.clear();
-  EXPECT_NE(host::Settings::load(dir.string(), &error, disk), std::nullopt) << error;
+  EXPECT_EQ(host::Settings::load(dir.string(), &error), std::nullopt);
+  const std::string user = (dir / "xdg" / "cinetrove" / "settings").string();
+  EXPECT_EQ(error.rfind("cannot read the settings file " + user, 0), 0u) << error;
+  fs::remove(dir / "xdg" / "cinetrove" / "settings");
+  EXPECT_NE(host::Settings::load(dir.string(), &error), std::nullopt) << error;
   if (old) {
     ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   } else {
