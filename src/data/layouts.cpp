@@ -5,6 +5,7 @@
 #include "data/codes_record.h"
 #include "data/config_record.h"
 #include "data/film_record.h"
+#include "data/film_terms.h"
 #include "data/help_record.h"
 #include "data/people_record.h"
 #include "data/sorts_record.h"
@@ -43,6 +44,11 @@ host::FileLayout film_like(std::string_view label, std::string disk_name) {
               key("RAT_MAIN", {part(flm::MPB_RATING), part(flm::SMAINTITLEK)}, kIndex),
               key("RAT_CAT", {part(flm::MPB_RATING), part(flm::CATAGORY)}, kIndex),
               key("CAT_RAT", {part(flm::CATAGORY), part(flm::MPB_RATING)}, kIndex),
+          },
+          // In the order of FLM_SIDE_NAMES and FLM_SIDE_WORDS.
+          {
+              {"NAMES", "1", film_name_terms},
+              {"WORDS", "1", film_word_terms},
           }};
 }
 

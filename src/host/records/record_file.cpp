@@ -432,6 +432,31 @@ void bind_keys(Stmt& st, const FileLayout& layout, const RecordSchema& schema,
 
 // The body of a write gives this when the record it was to change is gone.
 constexpr int kRecordGone = -1;
+// The side indexes' terms of a record being written, and those of the
+// record as stored before a rewrite or a delete. SQLite codes.
+int side_add(RecordFile::Impl& m, const FileLayout& layout, std::int64_t no,
+             std::span<const char> rec, std::span<const char> memo) {
+  if (layout.side_indexes.empty()) return SQLITE_OK;
+  if (!m.side) m.side.emplace(m.db, layout.side_indexes);
+  return m.side->add(no, rec, memo);
+}
+
+int side_drop(RecordFile::Impl& m, const FileLayout& layout, std::int64_t no) {
+  if (layout.side_indexes.empty()) return SQLITE_OK;
+  Stmt& old = m.prepared(m.side_old, "SELECT rec, memo FROM records WHERE no = ?1");
+  if (!old.ok()) return old.rc();
+  old.bind(1, no);
+  int rc = old.step();
+  if (rc == SQLITE_ROW) {
+    const auto rec = old.blob(0), memo = old.blob(1);
+    const std::string r(rec.begin(), rec.end()), mm(memo.begin(), memo.end());
+    old.reset();
+    if (!m.side) m.side.emplace(m.db, layout.side_indexes);
+    return m.side->remove(no, r, mm);
+  }
+  old.reset();
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
 }  // namespace
 
@@ -500,7 +525,8 @@ Status RecordFile::add() {
     bind_keys(ins, layout_, m.schema, rec, no);
     rc = ins.step();
     ins.reset();
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_DONE) return rc;
+    return side_add(m, layout_, no, rec, std::span<const char>(memo_.data(), layout_.memo_size));
   });
   if (s.good()) {
     m.pointer = no;
@@ -512,6 +538,7 @@ Status RecordFile::add() {
 Status RecordFile::put() {
   Impl& m = *impl_;
   return write("put", m.pointer, [&] {
+    if (int rc = side_drop(m, layout_, m.pointer); rc != SQLITE_OK) return rc;
     Stmt& up = m.prepared(m.update, m.schema.update_record());
     if (!up.ok()) return up.rc();
     const std::span<const char> rec(record_.data(), layout_.record_size);
@@ -522,13 +549,16 @@ Status RecordFile::put() {
     const int rc = up.step();
     up.reset();
     if (rc != SQLITE_DONE) return rc;
-    return m.db.changes() == 0 ? kRecordGone : SQLITE_OK;
+    if (m.db.changes() == 0) return kRecordGone;
+    return side_add(m, layout_, m.pointer, rec,
+                    std::span<const char>(memo_.data(), layout_.memo_size));
   });
 }
 
 Status RecordFile::del() {
   Impl& m = *impl_;
   const Status s = write("delete", m.pointer, [&] {
+    if (int rc = side_drop(m, layout_, m.pointer); rc != SQLITE_OK) return rc;
     Stmt& er = m.prepared(m.erase, "DELETE FROM records WHERE no = ?1");
     if (!er.ok()) return er.rc();
     er.bind(1, m.pointer);

@@ -105,6 +105,22 @@ class RecordFile {
   void rollback_batch();
   bool in_batch() const;
 
+  // Side indexes (side_index.h; `index` counts in the layout's list). The
+  // numbers of the records holding `term`, or with `prefix` a term that
+  // begins with it, each once in number order. At most `limit` index
+  // entries are read: when more hold it, `more` is set and `nos` holds
+  // only some of them.
+  Status side_find(int index, std::string_view term, bool prefix, std::size_t limit,
+                   std::vector<std::int64_t>& nos, bool& more);
+  // The entries of `key` of the records numbered in `nos`, in key order
+  // (value, then record number); numbers of no record and records a
+  // blank-excluding key leaves out are left out.
+  struct KeyEntry {
+    std::string value;  // as key_value() gives it
+    std::int64_t no = 0;
+  };
+  Status key_entries(int key, std::span<const std::int64_t> nos, std::vector<KeyEntry>& out);
+
   // Read cache for a long run through `key`: room for `fraction` (0..1)
   // of the file's pages, at least SQLite's default and at most
   // kMaxBufferKiB. A run in record order reads each page once and gets no

@@ -17,6 +17,7 @@
 #include "host/records/key_cursor.h"
 #include "host/records/record_file.h"
 #include "host/records/record_schema.h"
+#include "host/records/side_index.h"
 #include "host/records/sqlite_db.h"
 
 namespace cinetrove::host::record_file_detail {
@@ -85,6 +86,9 @@ struct RecordFile::Impl {
   std::optional<Stmt> fetch, insert, update, erase, max_no, count, data_version;
   std::vector<Stmt> erase_index;  // per key built on demand
   std::map<int, Stmt> get_stmts;  // per key
+  std::optional<Stmt> side_old;   // a record's stored bytes, for its old terms
+  std::optional<SideWriter> side;              // the side indexes' writes
+  std::vector<std::optional<Stmt>> side_find;  // per side index: exact, prefix
 
   std::string path;
   std::string notice;  // what the last open has to tell the user
@@ -147,6 +151,9 @@ struct RecordFile::Impl {
     data_version.reset();
     erase_index.clear();
     get_stmts.clear();
+    side_old.reset();
+    side.reset();
+    side_find.clear();
   }
 
   void close_all() {

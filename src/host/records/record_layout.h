@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/records/side_index.h"
+
 namespace cinetrove::host {
 
 struct KeyPart {
@@ -27,6 +29,7 @@ struct FileLayout {
   std::size_t record_size = 0;
   std::size_t memo_size = 0;  // 0: no memo
   std::vector<KeyDef> keys;
+  std::vector<SideIndexDef> side_indexes = {};  // kept with the keys (side_index.h)
 };
 
 }  // namespace cinetrove::host

@@ -41,6 +41,7 @@ RecordSchema::RecordSchema(const FileLayout& layout) : layout_(layout) {
     signature_ += k.exclude_blank ? " noblank" : " blank";
     signature_ += k.on_demand ? " demand" : " kept";
   }
+  signature_ += side_index::signature(layout.side_indexes);
 }
 
 KeySource RecordSchema::source(int key) const {
@@ -88,6 +89,9 @@ std::vector<std::string> RecordSchema::create_tables() const {
       records_table_sql(),
   };
   for (int k : on_demand_) s.push_back(create_index_table(k));
+  for (std::size_t i = 0; i < layout_.side_indexes.size(); ++i) {
+    s.push_back(side_index::create_table(static_cast<int>(i)));
+  }
   return s;
 }
 
@@ -107,6 +111,10 @@ std::vector<RecordSchema::Object> RecordSchema::expected_objects() const {
   for (int k : on_demand_) {
     o.push_back({"table", index_table_of(k), create_index_table(k)});
     o.push_back({"index", index_table_of(k) + "_k", create_index_table_index(k)});
+  }
+  for (std::size_t i = 0; i < layout_.side_indexes.size(); ++i) {
+    const int n = static_cast<int>(i);
+    o.push_back({"table", side_index::table(n), side_index::create_table(n)});
   }
   std::sort(o.begin(), o.end(), [](const Object& a, const Object& b) { return a.name < b.name; });
   return o;

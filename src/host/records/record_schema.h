@@ -14,6 +14,8 @@
 //                              build (a build rewrites only this small
 //                              table, not the records); blank records are
 //                              left out
+//   side<i>(t, no) WITHOUT ROWID
+//                              one table per side index (side_index.h)
 #pragma once
 
 #include <string>

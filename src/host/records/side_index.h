@@ -1,0 +1,75 @@
+// Side indexes of a record file: terms drawn from each record (for films
+// the names they hold, the words of their texts), kept beside the records
+// in a table of (term, record number), so that "which records hold this
+// term" is one range seek instead of a read of every record.
+//
+// A side index is kept like a key: every add, put and delete writes the
+// record's terms in the same transaction as the record, build() computes
+// them afresh, and a file whose side tables are missing, made to another
+// rule (a changed name or version), or found damaged while read must have
+// its keys rebuilt (46).
+//
+// What a side index answers is a set of candidates: every record that
+// holds the term, and perhaps a record whose terms went stale when its
+// index was damaged. A caller that must be exact tests the records it
+// reads.
+//
+// REQUIRES: terms() depends on the record and memo bytes alone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cinetrove::host {
+
+class Db;
+class Stmt;
+
+struct SideIndexDef {
+  std::string name;     // for example "NAMES"
+  std::string version;  // the rule of its terms: a new one rebuilds the index
+  // Appends the record's terms (in any order, repeats allowed).
+  std::function<void(std::span<const char> record, std::span<const char> memo,
+                     std::vector<std::string>& terms)>
+      terms;
+};
+
+namespace side_index {
+
+// The table of side index i and the statement that makes it.
+std::string table(int index);
+std::string create_table(int index);
+// The definitions as one text (kept in the file's description).
+std::string signature(const std::vector<SideIndexDef>& defs);
+// The record's terms of one index: sorted, each once, none empty.
+std::vector<std::string> terms_of(const SideIndexDef& def, std::span<const char> record,
+                                  std::span<const char> memo);
+// The first byte string after every string that begins with `prefix`
+// (nullopt when there is none: the prefix is all 0xFF bytes).
+std::optional<std::string> prefix_end(std::string_view prefix);
+
+}  // namespace side_index
+
+// The writing statements of a connection's side indexes.
+class SideWriter {
+ public:
+  SideWriter(const Db& db, const std::vector<SideIndexDef>& defs);
+  ~SideWriter();
+  SideWriter(const SideWriter&) = delete;
+  SideWriter& operator=(const SideWriter&) = delete;
+
+  // Each returns an SQLite code (SQLITE_OK when done).
+  int add(std::int64_t no, std::span<const char> record, std::span<const char> memo);
+  int remove(std::int64_t no, std::span<const char> record, std::span<const char> memo);
+
+ private:
+  const std::vector<SideIndexDef>& defs_;
+  std::vector<Stmt> insert_, erase_;
+};
+
+}  // namespace cinetrove::host
