@@ -15,17 +15,12 @@
 
 #include "data/field.h"
 #include "data/film_record.h"
+#include "data/film_terms.h"
 
 namespace cinetrove::films {
 
 // The fifteen name fields, in the order the search looks at them.
-inline constexpr std::array<data::FieldPos, 15> kNameFields = {
-    data::flm::LEAD_ACTOR_1, data::flm::LEAD_ACTOR_2, data::flm::SUPP_ACTOR_1,
-    data::flm::SUPP_ACTOR_2, data::flm::SUPP_ACTOR_3, data::flm::LEAD_ACTRS_1,
-    data::flm::LEAD_ACTRS_2, data::flm::SUPP_ACTRS_1, data::flm::SUPP_ACTRS_2,
-    data::flm::SUPP_ACTRS_3, data::flm::WRITER_1,     data::flm::WRITER_2,
-    data::flm::DIRECTOR,     data::flm::PRODUCER,     data::flm::PROD_COMPANY,
-};
+inline constexpr auto kNameFields = data::kFilmNameFields;
 
 // True when the film is to be listed (or reported) under the name `value`.
 bool passes_name_filter(const data::FlmRecord& film, const data::Str& value);

@@ -120,52 +120,140 @@ bool BrowseTable::read_ok(const host::Status& st) {
   return false;
 }
 
-// The next record of the sequence that the table lists: out of range ends
-// the list, a record the filter refuses is passed over.
-bool BrowseTable::next_listed() {
-  auto& f = *cfg_.file;
-  for (;;) {
-    if (!read_ok(f.next())) return false;
-    if (cfg_.in_range && !cfg_.in_range()) return false;
-    if (cfg_.filter && !cfg_.filter()) continue;
-    return true;
-  }
+// ---- the sequence of listed records ----------------------------------------
+//
+// Without candidates the sequence is the file's own, through the key: out
+// of range ends the list, a record the filter refuses is passed over. With
+// candidates it runs over them alone, in the same key order, each read by
+// its number and tested as the key's records are.
+
+void BrowseTable::load_candidates() {
+  listed_.reset();
+  if (!cfg_.candidates) return;
+  std::optional<std::vector<std::int64_t>> nos = cfg_.candidates();
+  if (!nos) return;
+  std::vector<host::RecordFile::KeyEntry> entries;
+  // A file that cannot give them is read through its key instead.
+  if (!cfg_.file->key_entries(cfg_.key, *nos, entries).good()) return;
+  listed_ = std::move(entries);
+  ahead_ = 0;
+  behind_ = listed_->size();
 }
 
-bool BrowseTable::previous_listed() {
-  auto& f = *cfg_.file;
-  for (;;) {
-    if (!read_ok(f.previous())) return false;
-    if (cfg_.in_range && !cfg_.in_range()) return false;
-    if (cfg_.filter && !cfg_.filter()) continue;
-    return true;
-  }
-}
-
-void BrowseTable::position_start() {
-  if (cfg_.range_start) {
+void BrowseTable::seek_end(int dir) {
+  if (dir > 0 && cfg_.range_start) {
     cfg_.range_start();
-    cfg_.file->set_at(cfg_.key);
+    seek_key(std::nullopt);
+    return;
+  }
+  if (dir < 0 && cfg_.range_end) {
+    cfg_.range_end();
+    seek_key(std::nullopt);
+    return;
+  }
+  if (listed_) {
+    ahead_ = 0;
+    behind_ = listed_->size();
+    return;
+  }
+  cfg_.file->set(cfg_.key);
+}
+
+// At the key value in the buffer: forward reads the first record at or
+// after it (and the record number), backward the last one at or before it.
+void BrowseTable::seek_key(std::optional<std::int64_t> recno) {
+  if (!listed_) {
+    if (recno) {
+      cfg_.file->set_at(cfg_.key, *recno);
+    } else {
+      cfg_.file->set_at(cfg_.key);
+    }
+    return;
+  }
+  const std::string value = cfg_.file->key_value(cfg_.key);
+  const auto& l = *listed_;
+  using Entry = host::RecordFile::KeyEntry;
+  if (recno) {
+    const Entry at{value, *recno};
+    auto less = [](const Entry& a, const Entry& b) {
+      return a.value != b.value ? a.value < b.value : a.no < b.no;
+    };
+    ahead_ = static_cast<std::size_t>(std::lower_bound(l.begin(), l.end(), at, less) - l.begin());
+    behind_ = static_cast<std::size_t>(std::upper_bound(l.begin(), l.end(), at, less) - l.begin());
   } else {
-    cfg_.file->set(cfg_.key);
+    auto before = [](const Entry& e, const std::string& v) { return e.value < v; };
+    auto after = [](const std::string& v, const Entry& e) { return v < e.value; };
+    ahead_ =
+        static_cast<std::size_t>(std::lower_bound(l.begin(), l.end(), value, before) - l.begin());
+    behind_ =
+        static_cast<std::size_t>(std::upper_bound(l.begin(), l.end(), value, after) - l.begin());
+  }
+}
+
+bool BrowseTable::step(int dir) { return listed_ ? step_candidates(dir) : step_key(dir); }
+
+// Records read through the key between looks for an Esc: a filter that
+// passes few of them may read far.
+constexpr int kTestsBetweenLooks = 2000;
+
+bool BrowseTable::step_key(int dir) {
+  auto& f = *cfg_.file;
+  int since_look = 0;
+  for (;;) {
+    if (!read_ok(dir > 0 ? f.next() : f.previous())) return false;
+    if (cfg_.in_range && !cfg_.in_range()) return false;
+    if (!cfg_.filter) return true;
+    ++stats_.tested;
+    if (cfg_.filter()) return true;
+    if (++since_look < kTestsBetweenLooks || pending_) continue;
+    since_look = 0;
+    if (rt_.screen.key_waiting()) {
+      const int k = rt_.screen.read_key();
+      if (k == key::Esc) {
+        // Given up: the list ends here.
+        ++stats_.scans_stopped;
+        return false;
+      }
+      pending_ = k;
+    }
+  }
+}
+
+bool BrowseTable::step_candidates(int dir) {
+  const auto& l = *listed_;
+  for (;;) {
+    std::size_t i;
+    if (dir > 0) {
+      if (ahead_ >= l.size()) return false;
+      i = ahead_;
+    } else {
+      if (behind_ == 0) return false;
+      i = behind_ - 1;
+    }
+    ahead_ = i + 1;
+    behind_ = i;
+    // A record deleted since is passed over.
+    const host::Status got = cfg_.file->get_no(l[i].no);
+    if (got.code == host::err::kNoRecord) continue;
+    if (!read_ok(got)) return false;
+    if (cfg_.in_range && !cfg_.in_range()) return false;
+    if (!cfg_.filter) return true;
+    ++stats_.tested;
+    if (cfg_.filter()) return true;
   }
 }
 
 // Reads the last record of the list backward from the end of the key (or
 // of the range).
 bool BrowseTable::read_last() {
-  if (cfg_.range_end) {
-    cfg_.range_end();
-    cfg_.file->set_at(cfg_.key);
-  } else {
-    cfg_.file->set(cfg_.key);
-  }
-  return previous_listed();
+  seek_end(-1);
+  return step(-1);
 }
 
 void BrowseTable::find_bounds() {
-  position_start();
-  first_recno_ = next_listed() ? cfg_.file->pointer() : 0;
+  load_candidates();
+  seek_end(+1);
+  first_recno_ = step(+1) ? cfg_.file->pointer() : 0;
   last_recno_ = read_last() ? cfg_.file->pointer() : 0;
 }
 
@@ -182,8 +270,8 @@ void BrowseTable::update_flags() {
 
 void BrowseTable::build_first() {
   page_.clear();
-  position_start();
-  while (static_cast<int>(page_.size()) < cfg_.area.rows && next_listed()) {
+  seek_end(+1);
+  while (static_cast<int>(page_.size()) < cfg_.area.rows && step(+1)) {
     page_.push_back(make_entry());
   }
 }
@@ -192,7 +280,7 @@ void BrowseTable::build_last() {
   page_.clear();
   if (!read_last()) return;
   page_.push_front(make_entry());
-  while (static_cast<int>(page_.size()) < cfg_.area.rows && previous_listed()) {
+  while (static_cast<int>(page_.size()) < cfg_.area.rows && step(-1)) {
     page_.push_front(make_entry());
   }
 }
@@ -203,7 +291,7 @@ void BrowseTable::build_last() {
 void BrowseTable::build_forward(bool first_in_buffer) {
   page_.clear();
   if (first_in_buffer) page_.push_back(make_entry());
-  while (static_cast<int>(page_.size()) < cfg_.area.rows && next_listed()) {
+  while (static_cast<int>(page_.size()) < cfg_.area.rows && step(+1)) {
     page_.push_back(make_entry());
   }
   if (static_cast<int>(page_.size()) < cfg_.area.rows) build_last();
@@ -212,7 +300,7 @@ void BrowseTable::build_forward(bool first_in_buffer) {
 // From an entry onwards, the entry included when it is still there.
 void BrowseTable::build_at(PageEntry from) {
   put_key(from);
-  cfg_.file->set_at(cfg_.key, from.recno);
+  seek_key(from.recno);
   build_forward(false);
 }
 
@@ -220,7 +308,7 @@ void BrowseTable::build_at(PageEntry from) {
 // for its key value.
 void BrowseTable::start_at_record(const std::string& record, std::int64_t recno) {
   std::copy(record.begin(), record.end(), cfg_.record.begin());
-  cfg_.file->set_at(cfg_.key, recno);
+  seek_key(recno);
   build_forward(false);
 }
 
@@ -240,6 +328,21 @@ void BrowseTable::show(std::int64_t keep, int keep_row) {
   draw_marks();
 }
 
+// The page at the key value in the buffer: from the first listed record at
+// or after it, or, when there is none, the last page with the bar on the
+// last record.
+void BrowseTable::show_at_key() {
+  seek_key(std::nullopt);
+  if (step(+1)) {
+    const std::int64_t keep = cfg_.file->pointer();
+    build_forward(true);
+    show(keep, 1);
+  } else {
+    build_last();
+    show(last_recno_, cfg_.area.rows);
+  }
+}
+
 // The first page: at the start key (the instance's, or in lookup mode the
 // caller's key value in the buffer), else from the start of the list.
 void BrowseTable::start_page() {
@@ -249,40 +352,25 @@ void BrowseTable::start_page() {
     show(0, 1);
     return;
   }
-  cfg_.file->set_at(cfg_.key);
-  if (next_listed()) {
-    const std::int64_t keep = cfg_.file->pointer();
-    build_forward(true);
-    show(keep, 1);
+  show_at_key();
+}
+
+// One record past the page's end in the direction (Down on the last row,
+// Up on the first); the page scrolls.
+bool BrowseTable::read_one(int dir) {
+  const PageEntry anchor = dir > 0 ? page_.back() : page_.front();
+  put_key(anchor);
+  seek_key(anchor.recno + dir);
+  bool got = step(dir);
+  if (got && cfg_.file->pointer() == anchor.recno) got = step(dir);
+  if (!got) return false;
+  if (dir > 0) {
+    page_.push_back(make_entry());
+    page_.pop_front();
   } else {
-    // Nothing at or after the key: the last record of the list.
-    build_last();
-    show(last_recno_, cfg_.area.rows);
+    page_.push_front(make_entry());
+    page_.pop_back();
   }
-}
-
-// One record after the last entry (Down on the last row); the page scrolls.
-bool BrowseTable::read_one_forward() {
-  const PageEntry anchor = page_.back();
-  put_key(anchor);
-  cfg_.file->set_at(cfg_.key, anchor.recno + 1);
-  bool got = next_listed();
-  if (got && cfg_.file->pointer() == anchor.recno) got = next_listed();
-  if (!got) return false;
-  page_.push_back(make_entry());
-  page_.pop_front();
-  return true;
-}
-
-bool BrowseTable::read_one_backward() {
-  const PageEntry anchor = page_.front();
-  put_key(anchor);
-  cfg_.file->set_at(cfg_.key, anchor.recno - 1);
-  bool got = previous_listed();
-  if (got && cfg_.file->pointer() == anchor.recno) got = previous_listed();
-  if (!got) return false;
-  page_.push_front(make_entry());
-  page_.pop_back();
   return true;
 }
 
@@ -313,10 +401,14 @@ void BrowseTable::draw_row(int row) {
   }
   const int r = screen_row(cfg_.area.row + row - 1);
   s.put(r, screen_col(cfg_.area.col), line, cfg_.list_attr);
-  for (const ColumnColour& cc : cfg_.column_colours) {
-    s.paint(r, screen_col(cfg_.text_col + cc.offset), 1, cc.width, cc.attr);
-  }
+  paint_column_colours(r);
   ++stats_.rows_drawn;
+}
+
+void BrowseTable::paint_column_colours(int r) {
+  for (const ColumnColour& cc : cfg_.column_colours) {
+    rt_.screen.paint(r, screen_col(cfg_.text_col + cc.offset), 1, cc.width, cc.attr);
+  }
 }
 
 void BrowseTable::redraw_page() {
@@ -353,9 +445,7 @@ void BrowseTable::unhighlight() {
   auto& s = rt_.screen;
   const int r = screen_row(cfg_.area.row + drawn_bar_ - 1);
   s.paint(r, screen_col(cfg_.area.col), 1, cfg_.area.cols, cfg_.list_attr);
-  for (const ColumnColour& cc : cfg_.column_colours) {
-    s.paint(r, screen_col(cfg_.text_col + cc.offset), 1, cc.width, cc.attr);
-  }
+  paint_column_colours(r);
   drawn_bar_ = 0;
 }
 
@@ -484,15 +574,18 @@ BrowseTable::Exit BrowseTable::pass() {
   return dispatch(next_key());
 }
 
+// The key hook's turn: nullopt when it left the key to the table.
+std::optional<BrowseTable::Exit> BrowseTable::run_hook(int key) {
+  if (!cfg_.key_hook) return std::nullopt;
+  const Outcome o = cfg_.key_hook(*this, key);
+  if (o == Outcome::NotMine) return std::nullopt;
+  loc_typed_.clear();
+  check_file();
+  return apply_outcome(o);
+}
+
 BrowseTable::Exit BrowseTable::dispatch(int key) {
-  if (cfg_.key_hook) {
-    const Outcome o = cfg_.key_hook(*this, key);
-    if (o != Outcome::NotMine) {
-      loc_typed_.clear();
-      check_file();
-      return apply_outcome(o);
-    }
-  }
+  if (const std::optional<Exit> done = run_hook(key)) return *done;
   if (locator_takes(key)) {
     locate_key(key);
     return Exit::None;
@@ -508,10 +601,10 @@ BrowseTable::Exit BrowseTable::dispatch(int key) {
       up();
       break;
     case key::PgDn:
-      page_down();
+      move_page(+1);
       break;
     case key::PgUp:
-      page_up();
+      move_page(-1);
       break;
     case key::CtrlPgDn:
       last_page();
@@ -597,7 +690,7 @@ void BrowseTable::down() {
     bar_ = 1;
     return;
   }
-  if (bottom_reached_ || !read_one_forward()) {
+  if (bottom_reached_ || !read_one(+1)) {
     bottom_reached_ = at_bottom_ = true;
     return;
   }
@@ -614,7 +707,7 @@ void BrowseTable::up() {
     --bar_;
     return;
   }
-  if (top_reached_ || !read_one_backward()) {
+  if (top_reached_ || !read_one(-1)) {
     top_reached_ = at_top_ = true;
     return;
   }
@@ -625,53 +718,38 @@ void BrowseTable::up() {
   draw_marks();
 }
 
-void BrowseTable::page_down() {
-  at_top_ = false;
+// PgDn (dir +1) and PgUp (-1): the next page of records past the page's
+// end; at the end of the list the bar goes to the last (first) row.
+void BrowseTable::move_page(int dir) {
+  const bool forward = dir > 0;
   const int rows = cfg_.area.rows;
-  if (bottom_reached_) {
-    bar_ = static_cast<int>(page_.size());
-    at_bottom_ = true;
+  const int end_row = forward ? static_cast<int>(page_.size()) : 1;
+  bool& reached = forward ? bottom_reached_ : top_reached_;
+  bool& at_end = forward ? at_bottom_ : at_top_;
+  (forward ? at_top_ : at_bottom_) = false;
+  if (reached) {
+    bar_ = end_row;
+    at_end = true;
     return;
   }
-  const PageEntry anchor = page_.back();
+  const PageEntry anchor = forward ? page_.back() : page_.front();
   put_key(anchor);
-  cfg_.file->set_at(cfg_.key, anchor.recno + 1);
+  seek_key(anchor.recno + dir);
   int got = 0;
-  while (got < rows && next_listed()) {
+  while (got < rows && step(dir)) {
     if (cfg_.file->pointer() == anchor.recno) continue;
-    page_.push_back(make_entry());
-    if (static_cast<int>(page_.size()) > rows) page_.pop_front();
+    if (forward) {
+      page_.push_back(make_entry());
+      if (static_cast<int>(page_.size()) > rows) page_.pop_front();
+    } else {
+      page_.push_front(make_entry());
+      if (static_cast<int>(page_.size()) > rows) page_.pop_back();
+    }
     ++got;
   }
   if (got == 0) {
-    bar_ = static_cast<int>(page_.size());
-    bottom_reached_ = at_bottom_ = true;
-    return;
-  }
-  show(0, bar_);
-}
-
-void BrowseTable::page_up() {
-  at_bottom_ = false;
-  const int rows = cfg_.area.rows;
-  if (top_reached_) {
-    bar_ = 1;
-    at_top_ = true;
-    return;
-  }
-  const PageEntry anchor = page_.front();
-  put_key(anchor);
-  cfg_.file->set_at(cfg_.key, anchor.recno - 1);
-  int got = 0;
-  while (got < rows && previous_listed()) {
-    if (cfg_.file->pointer() == anchor.recno) continue;
-    page_.push_front(make_entry());
-    if (static_cast<int>(page_.size()) > rows) page_.pop_back();
-    ++got;
-  }
-  if (got == 0) {
-    bar_ = 1;
-    top_reached_ = at_top_ = true;
+    bar_ = end_row;
+    reached = at_end = true;
     return;
   }
   show(0, bar_);
@@ -756,10 +834,8 @@ void BrowseTable::add_record(bool copy) {
   const int row = std::clamp(bar_, 1, std::max(1, n));
   if (copy) {
     if (!reread_bar()) return;
-  } else if (cfg_.prepare_add) {
-    cfg_.prepare_add();
   } else {
-    std::fill(cfg_.record.begin(), cfg_.record.end(), ' ');
+    prepare_new();
   }
   if (cfg_.make_room_on_add && n > 0) {
     // The rows from the bar down move down one row; the form opens on the
@@ -798,12 +874,17 @@ void BrowseTable::remove() {
 
 // ---- the empty list ------------------------------------------------------------
 
-BrowseTable::Exit BrowseTable::add_to_empty() {
+// The buffer made ready for a new record.
+void BrowseTable::prepare_new() {
   if (cfg_.prepare_add) {
     cfg_.prepare_add();
   } else {
     std::fill(cfg_.record.begin(), cfg_.record.end(), ' ');
   }
+}
+
+BrowseTable::Exit BrowseTable::add_to_empty() {
+  prepare_new();
   put_cursor_for_form(1);
   const int result = call_form(data::request::kAdd);
   const std::string written(cfg_.record.begin(), cfg_.record.end());
@@ -825,13 +906,7 @@ BrowseTable::Exit BrowseTable::empty_state() {
   ++stats_.help_shown;
   const int key = next_key();
   if (key == key::Ins) return refused_read_only() ? Exit::None : add_to_empty();
-  if (cfg_.key_hook) {
-    const Outcome o = cfg_.key_hook(*this, key);
-    if (o != Outcome::NotMine) {
-      check_file();
-      return apply_outcome(o);
-    }
-  }
+  if (const std::optional<Exit> done = run_hook(key)) return *done;
   return Exit::Leave;
 }
 
@@ -896,16 +971,7 @@ void BrowseTable::locate() {
     }
   }
   data::Str(cfg_.record, cfg_.locator.target) = locator_value();
-  cfg_.file->set_at(cfg_.key);
-  if (next_listed()) {
-    const std::int64_t keep = cfg_.file->pointer();
-    build_forward(true);
-    show(keep, 1);
-  } else {
-    // Nothing at or after the text: the last record of the list.
-    build_last();
-    show(last_recno_, cfg_.area.rows);
-  }
+  show_at_key();
 }
 
 }  // namespace cinetrove::ui

@@ -143,6 +143,13 @@ struct BrowseConfig {
   // Records that fail the filter are skipped: never listed, never counted
   // for the page or the bounds.
   std::function<bool()> filter;
+  // Where the filter can tell at once which records may pass (an index
+  // beside the file): the numbers of every record that may pass (the
+  // filter still tests each one), or nullopt when it cannot tell cheaply;
+  // then the key is read and every record tested. Asked again whenever
+  // the bounds are computed (on entry, after a form, after a hook's
+  // outcome). None: always nullopt.
+  std::function<std::optional<std::vector<std::int64_t>>()> candidates;
   // Where the first page starts: a hook that puts a key value into the
   // buffer and returns true, or returns false for the start of the list.
   // None: in lookup mode the key value the caller left in the buffer,
@@ -188,11 +195,13 @@ struct PageEntry {
 // Counts of what the table drew and how often it positioned by the
 // locator, for tests and the benchmark.
 struct BrowseStats {
-  int rows_drawn = 0;  // list rows written (text or blank)
-  int bar_draws = 0;   // times the bar was painted
-  int help_shown = 0;  // help-area requests before a wait
-  int locates = 0;     // repositionings by the locator
-  int scrolls = 0;     // one-row scrolls of the list area
+  int rows_drawn = 0;     // list rows written (text or blank)
+  int bar_draws = 0;      // times the bar was painted
+  int help_shown = 0;     // help-area requests before a wait
+  int locates = 0;        // repositionings by the locator
+  int scrolls = 0;        // one-row scrolls of the list area
+  int tested = 0;         // records read to be tested for the list
+  int scans_stopped = 0;  // reads through the key given up with Esc
 };
 
 class BrowseTable {
@@ -240,9 +249,15 @@ class BrowseTable {
   void put_key(const PageEntry& e);
   PageEntry make_entry();
   bool read_ok(const host::Status& st);
-  bool next_listed();
-  bool previous_listed();
-  void position_start();
+  // The sequence of listed records: positioned at an end, at the key value
+  // in the buffer (and a record number), stepped one listed record either
+  // way (+1 forward, -1 backward).
+  void seek_end(int dir);
+  void seek_key(std::optional<std::int64_t> recno);
+  bool step(int dir);
+  bool step_key(int dir);
+  bool step_candidates(int dir);
+  void load_candidates();
   bool read_last();
   void find_bounds();
   void update_flags();
@@ -255,9 +270,9 @@ class BrowseTable {
   void build_at(PageEntry from);
   void start_at_record(const std::string& record, std::int64_t recno);
   void show(std::int64_t keep, int keep_row);
+  void show_at_key();
   void start_page();
-  bool read_one_forward();
-  bool read_one_backward();
+  bool read_one(int dir);
 
   // drawing
   void capture_frame();
@@ -265,6 +280,7 @@ class BrowseTable {
   // why in a message, and returns true; false when the file can be written.
   bool refused_read_only();
   void draw_row(int row);
+  void paint_column_colours(int screen_row);
   void redraw_page();
   void draw_marks();
   void unhighlight();
@@ -277,10 +293,10 @@ class BrowseTable {
   Exit pass();
   Exit dispatch(int key);
   Exit apply_outcome(Outcome o);
+  std::optional<Exit> run_hook(int key);
   void down();
   void up();
-  void page_down();
-  void page_up();
+  void move_page(int dir);
   void last_page();
   void first_page();
   Exit enter();
@@ -289,6 +305,7 @@ class BrowseTable {
   void refill(int keep_row);
   Exit empty_state();
   Exit add_to_empty();
+  void prepare_new();
   bool locator_takes(int key) const;
   void locate_key(int key);
   void apply_locator_key(int key);
@@ -309,6 +326,12 @@ class BrowseTable {
   bool top_reached_ = false, bottom_reached_ = false;
   bool at_top_ = false, at_bottom_ = false;
   std::int64_t first_recno_ = 0, last_recno_ = 0;
+
+  // With candidates: the records that may pass, in key order, and the
+  // sequence's place among them (the next record forward is
+  // listed_[ahead_], backward listed_[behind_ - 1]).
+  std::optional<std::vector<host::RecordFile::KeyEntry>> listed_;
+  std::size_t ahead_ = 0, behind_ = 0;
 
   int origin_row_ = 1, origin_col_ = 1;
   int base_depth_ = 0;
