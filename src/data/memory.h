@@ -29,7 +29,8 @@ inline constexpr FieldPos SAVETITLEK = CODETITLE.then(10);
 inline constexpr FieldPos SAVEEPISODEK = SAVETITLEK.then(10);
 inline constexpr FieldPos SAVETAPE = SAVEEPISODEK.then(4);
 inline constexpr FieldPos SAVECOUNTER = SAVETAPE.then(5);
-inline constexpr std::size_t kTextSize = SAVECOUNTER.end();
+inline constexpr FieldPos FIND = SAVECOUNTER.then(40);  // the film lists' word search (F4)
+inline constexpr std::size_t kTextSize = FIND.end();
 
 inline constexpr std::string_view kHelpFile = "HELP";
 }  // namespace mem
@@ -74,6 +75,7 @@ struct Mem {
   Str SAVEEPISODEK{text, mem::SAVEEPISODEK};
   Str SAVETAPE{text, mem::SAVETAPE};
   Str SAVECOUNTER{text, mem::SAVECOUNTER};
+  Str FIND{text, mem::FIND};
   std::int16_t PAGE = 0;
   std::int16_t LINE = 0;
 };

@@ -4,10 +4,12 @@
 
 #include "data/layouts.h"
 #include "films/film_form.h"
-#include "films/name_filter.h"
+#include "films/find_words.h"
 #include "films/search.h"
+#include "films/word_filter.h"
 #include "host/keys.h"
 #include "host/screen.h"
+#include "host/text.h"
 #include "shell/menus.h"
 #include "system/runtime.h"
 
@@ -33,7 +35,8 @@ FilmList::FilmList(Runtime& rt, ui::BrowseConfig& c, std::function<void()> blank
   c.record = FLM.record();
   c.list_attr = film_colours::kList;
   c.bar_attr = film_colours::kBar;
-  c.filter = [&rt] { return passes_name_filter(rt.files.FLM, rt.MEM.VALUE); };
+  c.filter = [&rt] { return passes_filters(rt.files.FLM, rt.MEM); };
+  c.candidates = [&rt] { return filter_candidates(rt.files.films(), rt.MEM); };
   c.form = [&rt] { FilmUpd(rt); };
   // A new film starts with every field and its description blank.
   c.prepare_add = [&FLM] { FLM.clear(); };
@@ -41,6 +44,7 @@ FilmList::FilmList(Runtime& rt, ui::BrowseConfig& c, std::function<void()> blank
   c.empty = ui::EmptyList::Prompt;
   c.rebuild_after_first_add = true;
   c.key_hook = [this](ui::BrowseTable& t, int k) { return key(t, k); };
+  c.key_help = {{"F4", "=Find"}};
 }
 
 ui::Outcome FilmList::key(ui::BrowseTable& table, int k) {
@@ -48,7 +52,7 @@ ui::Outcome FilmList::key(ui::BrowseTable& table, int k) {
   const bool empty = table.page().empty();
   switch (k) {
     case key::F3:
-      if (MEM.VALUE.blank()) {
+      if (MEM.VALUE.blank() && MEM.FIND.blank()) {
         rt_.screen.beep();
         return ui::Outcome::Handled;
       }
@@ -56,14 +60,19 @@ ui::Outcome FilmList::key(ui::BrowseTable& table, int k) {
       blank_panel_();
       return ui::Outcome::FirstPage;
     case key::F4:
-      return ui::Outcome::Handled;
+      if (!FindWord(rt_)) return ui::Outcome::Handled;
+      blank_panel_();
+      draw_words();
+      return ui::Outcome::Rebuild;
     case key::F5:
       Srch_For(rt_);
       blank_panel_();
       return ui::Outcome::Rebuild;
     case key::F6:
       MEM.VALUE.clear();
+      MEM.FIND.clear();
       blank_panel_();
+      draw_words();
       return ui::Outcome::FirstPage;
     case key::Left:
     case key::Right: {
@@ -96,6 +105,31 @@ void FilmList::close(const std::function<void()>& forget) {
   if (handed_over_) return;
   forget();
   rt_.MEM.VALUE.clear();
+  rt_.MEM.FIND.clear();
+}
+
+void FilmList::show_words_at(int row, int col, int width, std::uint8_t attr, char frame) {
+  words_row_ = row;
+  words_col_ = col;
+  words_width_ = width;
+  words_attr_ = attr;
+  frame_.assign(static_cast<std::size_t>(width), frame);
+}
+
+void FilmList::draw_words() {
+  if (words_width_ == 0) return;
+  const std::string_view words = host::text::trim(rt_.MEM.FIND.view());
+  if (words.empty()) {
+    rt_.screen.put(words_row_, words_col_, frame_, words_attr_);
+    return;
+  }
+  std::string text = " Find: " + std::string(words) + " ";
+  if (static_cast<int>(text.size()) > words_width_) {
+    text.resize(static_cast<std::size_t>(words_width_));
+  }
+  std::string line = frame_;
+  line.replace(0, text.size(), text);
+  rt_.screen.put(words_row_, words_col_, line, words_attr_);
 }
 
 }  // namespace cinetrove::films

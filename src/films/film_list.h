@@ -1,14 +1,21 @@
 // What the two film lists (FilmTbl in title order, TapeTbl in tape order)
 // share: both are browse tables on the film file with the film form, the
-// name filter on MEM.VALUE, a detail panel of the film under the bar and
-// the same extra keys:
+// filters of the person search (MEM.VALUE) and the word search (MEM.FIND)
+// together (word_filter.h: passes_filters), found through the film file's
+// side indexes where they are rare, a detail panel of the film under the
+// bar and the same extra keys:
 //
-//   F3      with no person searched for (MEM.VALUE blank) only beeps;
-//           otherwise the report menu for that person's films, then the
-//           first page from the start of the list, the bar keeping its row
-//   F4      does nothing
+//   F3      with neither search in force only beeps; otherwise the report
+//           menu for the films listed, then the first page from the start
+//           of the list, the bar keeping its row
+//   F4      the word search (FindWord); when it set the words, the list
+//           built anew as on entry, else nothing changes
 //   F5      the performer search, then the list built anew as on entry
-//   F6      blanks MEM.VALUE and shows the first page, the bar keeping its row
+//   F6      blanks MEM.VALUE and MEM.FIND and shows the first page, the bar
+//           keeping its row
+//
+// While a word search is in force the table's frame says so ("Find: "
+// and the words) at the place the table gives.
 //   Alt-C   a new film that starts as a copy of the bar film
 //   Left,   the keyboard queue replaced with that arrow and Down, and the
 //   Right   table handed over to the menu bar (no file-set exit), so the
@@ -23,6 +30,7 @@
 // filter (FilmList::close).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,6 +65,13 @@ class FilmList {
   // next pass draws the panel again for the bar film).
   FilmList(Runtime& rt, ui::BrowseConfig& config, std::function<void()> blank_panel);
 
+  // Where the words of the word search are shown: screen row and column of
+  // a stretch of the frame `width` columns wide, drawn in `attr`, that
+  // holds the character `frame` when no word search is on.
+  void show_words_at(int row, int col, int width, std::uint8_t attr, char frame);
+  // Draws the words (or the frame) there; the tables call it every pass.
+  void draw_words();
+
   // After the table's run: unless it was handed over to the menu bar,
   // `forget` blanks the hand-over variables this table wrote, and the
   // filter is blanked.
@@ -70,6 +85,9 @@ class FilmList {
   Runtime& rt_;
   std::function<void()> blank_panel_;
   bool handed_over_ = false;
+  int words_row_ = 0, words_col_ = 0, words_width_ = 0;
+  std::uint8_t words_attr_ = 0;
+  std::string frame_;  // the frame's characters under the words
 };
 
 }  // namespace films

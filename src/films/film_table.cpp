@@ -103,7 +103,11 @@ void FilmTbl(Runtime& rt) {
   c.name = "FilmTbl";
   c.key = data::FLM_KTITLE;
   FilmList list(rt, c, [&s] { blank_panel(s); });
-  c.open_window = [&s] { open_window(s); };
+  c.open_window = [&s, &list] {
+    open_window(s);
+    // The words of a word search on the list's bottom frame line.
+    list.show_words_at(kTop + 19, kLeft + 2, 35, kWindow, static_cast<char>(kHLine));
+  };
   c.area = {.row = 3, .col = 2, .rows = 17, .cols = 37};
   c.text_col = 2;
   c.text_width = static_cast<int>(kShown) + 1;
@@ -123,6 +127,7 @@ void FilmTbl(Runtime& rt) {
   c.locator.length = 12;
   c.locator.target = data::flm::SMAINTITLEK;
   c.each_pass = [&](ui::BrowseTable& t) {
+    list.draw_words();
     if (!t.reread_bar()) {
       blank_panel(s);
       return;

@@ -90,7 +90,11 @@ void TapeTbl(Runtime& rt) {
   c.name = "TapeTbl";
   c.key = data::FLM_KTAPE;
   FilmList list(rt, c, [&s] { blank_panel(s); });
-  c.open_window = [&s] { open_window(s); };
+  c.open_window = [&s, &list] {
+    open_window(s);
+    // The words of a word search on the window's last row, beside the list.
+    list.show_words_at(kTop + 19, kLeft + 16, 58, kWindow, ' ');
+  };
   c.area = {.row = 3, .col = 2, .rows = 17, .cols = 12};
   c.text_col = 3;
   c.text_width = 10;
@@ -106,6 +110,7 @@ void TapeTbl(Runtime& rt) {
   c.locator.target = data::flm::TAPE_NUMBER;
   c.locator.from_right = true;
   c.each_pass = [&](ui::BrowseTable& t) {
+    list.draw_words();
     if (!t.reread_bar()) {
       blank_panel(s);
       return;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "films/name_filter.h"
+#include "films/word_filter.h"
 #include "host/keys.h"
 #include "host/output_file.h"
 #include "host/printer.h"
@@ -115,7 +115,7 @@ void ReportRun::fetch_next() {
         return;
       }
     }
-    if (films::passes_name_filter(rt_.files.FLM, rt_.MEM.VALUE)) {
+    if (films::passes_filters(rt_.files.FLM, rt_.MEM)) {
       ++printed_;
       progress_->records_printed(printed_);
       return;

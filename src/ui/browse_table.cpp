@@ -46,23 +46,21 @@ constexpr Piece kUpdateLine[] = {
 // A file another program holds open for writing is read-only here: the
 // key line says so in place of the keys that would change it.
 constexpr Piece kReadOnlyLookupLine[] = {
-    {"F1", true},      {"=Help", false},   {"\x12", true},    {"Home", true},
-    {"End", true},     {"(^)PgUp", true},  {"(^)PgDn", true},  {"Enter", true},
-    {"=select", false}, {"READ-ONLY", true}, {"=in use", false},
-    {"F7,Esc", true},  {"=quit", false},
+    {"F1", true},       {"=Help", false},    {"\x12", true},     {"Home", true},
+    {"End", true},      {"(^)PgUp", true},   {"(^)PgDn", true},  {"Enter", true},
+    {"=select", false}, {"READ-ONLY", true}, {"=in use", false}, {"F7,Esc", true},
+    {"=quit", false},
 };
 constexpr Piece kReadOnlyUpdateLine[] = {
-    {"F1", true},        {"=Help", false},  {"\x12", true},
-    {"Home", true},      {"End", true},     {"(^)PgUp", true},
-    {"(^)PgDn", true},   {"READ-ONLY", true}, {"=in use", false},
-    {"Esc", true},       {"=exit", false},
+    {"F1", true},       {"=Help", false},  {"\x12", true},    {"Home", true},
+    {"End", true},      {"(^)PgUp", true}, {"(^)PgDn", true}, {"READ-ONLY", true},
+    {"=in use", false}, {"Esc", true},     {"=exit", false},
 };
 
 // A text that follows a key name ("=Help") sticks to it; every other piece
 // starts a group. Groups are spread over the 80 columns with equal gaps
 // (at least one blank, at most three) and the line is centred.
-template <std::size_t N>
-void draw_key_line(host::Screen& s, const Piece (&pieces)[N]) {
+void draw_key_line(host::Screen& s, std::span<const Piece> pieces) {
   int length = 0, groups = 0;
   for (const Piece& p : pieces) {
     length += static_cast<int>(p.text.size());
@@ -473,11 +471,19 @@ void BrowseTable::open_key_line() {
   auto& s = rt_.screen;
   s.open({.row = 22, .col = 1, .rows = 1, .cols = host::kCols, .fill = kKeyLineText});
   const bool read_only = cfg_.file->read_only();
-  if (lookup_) {
-    read_only ? draw_key_line(s, kReadOnlyLookupLine) : draw_key_line(s, kLookupLine);
-  } else {
-    read_only ? draw_key_line(s, kReadOnlyUpdateLine) : draw_key_line(s, kUpdateLine);
+  const std::span<const Piece> line = lookup_
+                                          ? (read_only ? std::span<const Piece>(kReadOnlyLookupLine)
+                                                       : std::span<const Piece>(kLookupLine))
+                                          : (read_only ? std::span<const Piece>(kReadOnlyUpdateLine)
+                                                       : std::span<const Piece>(kUpdateLine));
+  // The instance's own keys go before the way out (the last two pieces).
+  std::vector<Piece> pieces(line.begin(), line.end() - 2);
+  for (const auto& [name, text] : cfg_.key_help) {
+    pieces.push_back({name, true});
+    pieces.push_back({text, false});
   }
+  pieces.insert(pieces.end(), line.end() - 2, line.end());
+  draw_key_line(s, pieces);
 }
 
 bool BrowseTable::refused_read_only() {

@@ -171,6 +171,10 @@ struct BrowseConfig {
   // every byte of the record blank.
   std::function<void()> prepare_add;
 
+  // Keys of the instance named on the key-help line before the way out
+  // (for example {"F4", "=Find"}): a key name, then the text after it.
+  std::vector<std::pair<std::string, std::string>> key_help;
+
   // ---- locator, empty list, hooks -------------------------------------
   Locator locator;
   EmptyList empty = EmptyList::AddAtOnce;

@@ -263,14 +263,6 @@ TEST_F(FilmTableTest, F6ClearsTheNameAndListsEveryFilmFromTheFirstTitle) {
   EXPECT_EQ(bar_row(kList), 2);
 }
 
-TEST_F(FilmTableTest, F4DoesNothing) {
-  numbered_films(3);
-  keys({key::Down, key::F4});
-  ASSERT_TRUE(run_table());
-  EXPECT_EQ(beeps(), 0);
-  EXPECT_EQ(bar_row(kList), 2);
-}
-
 // ---- hand-over ------------------------------------------------------------------
 
 TEST_F(FilmTableTest, RightHandsOverToTheMenuBarKeepingTheFilmAndTheName) {

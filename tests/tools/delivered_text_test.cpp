@@ -396,8 +396,9 @@ std::vector<PageName> required_pages() {
   const PageName forms[] = {
       {"CodeUpd", "COD:sCode"},  {"CodeUpd", "Delete"},        {"PeoUpd", "PEO:NAMES"},
       {"PeoUpd", "Delete"},      {"PREFER", "CFG:sDefHeader"}, {"PREFER", "CFG:sEstFilePath"},
-      {"Srch_For", "MEM:VALUE"}, {"RptStp", "MEM:HEADING"},    {"GetDevc", "Device"},
-      {"GetDevc", "LineTwo"},    {"GetDevc", "FileName"},      {"GetDevc", "PressKey"},
+      {"Srch_For", "MEM:VALUE"}, {"FindWord", "MEM:FIND"},     {"RptStp", "MEM:HEADING"},
+      {"GetDevc", "Device"},     {"GetDevc", "LineTwo"},       {"GetDevc", "FileName"},
+      {"GetDevc", "PressKey"},
   };
   pages.insert(pages.end(), std::begin(forms), std::end(forms));
   return pages;
@@ -455,10 +456,10 @@ TEST(DeliveredHelpPagesTest, EveryPageSaysSomethingAndFitsTheHelpRows) {
 }
 
 std::vector<std::string> required_topics() {
-  return {"MainMenu", "PrntMenu", "UtilMenu", "OutMenu",  "RptMenu",  "FilmTbl",
-          "TapeTbl",  "FilmUpd",  "FilmUpd2", "MemoFld",  "Srch_For", "CODETBL",
-          "CodeLU",   "CodeUpd",  "PeoLU",    "PeoUpd",   "PREFER",   "RptStp",
-          "Sorts",    "GetDevc",  "TTL_LST",  "TAPE_LST", "CAT_LST",  "DESC_LST"};
+  return {"MainMenu", "PrntMenu", "UtilMenu", "OutMenu",  "RptMenu",  "FilmTbl", "TapeTbl",
+          "FilmUpd",  "FilmUpd2", "MemoFld",  "Srch_For", "FindWord", "CODETBL", "CodeLU",
+          "CodeUpd",  "PeoLU",    "PeoUpd",   "PREFER",   "RptStp",   "Sorts",   "GetDevc",
+          "TTL_LST",  "TAPE_LST", "CAT_LST",  "DESC_LST"};
 }
 
 TEST(DeliveredHelpTopicsTest, ParseCleanlyAndCoverEveryProcedure) {

@@ -1,0 +1,56 @@
+#include "films/word_filter.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "data/film_terms.h"
+#include "films/name_filter.h"
+
+namespace cinetrove::films {
+
+std::vector<std::string> search_words(std::string_view search) {
+  std::vector<std::string> words = data::words_of(search);
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
+}
+
+bool passes_word_filter(const data::FlmRecord& film, std::string_view search) {
+  const std::vector<std::string> wanted = search_words(search);
+  if (wanted.empty()) return true;
+  std::vector<std::string> held;
+  data::film_word_terms(film.raw, film.memo, held);
+  return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+    return std::any_of(held.begin(), held.end(),
+                       [&](const std::string& h) { return h.starts_with(w); });
+  });
+}
+
+bool passes_filters(const data::FlmRecord& film, const data::Mem& MEM) {
+  return passes_name_filter(film, MEM.VALUE) && passes_word_filter(film, MEM.FIND.view());
+}
+
+std::optional<std::vector<std::int64_t>> filter_candidates(host::RecordFile& films,
+                                                           const data::Mem& MEM) {
+  std::optional<std::vector<std::int64_t>> found;
+  auto narrow = [&](int index, std::string_view term, bool prefix) {
+    std::vector<std::int64_t> nos;
+    bool more = false;
+    // A search the index cannot answer is left to the test of each film.
+    if (!films.side_find(index, term, prefix, kRareLimit, nos, more).good() || more) return;
+    if (!found) {
+      found = std::move(nos);
+      return;
+    }
+    std::vector<std::int64_t> both;
+    std::set_intersection(found->begin(), found->end(), nos.begin(), nos.end(),
+                          std::back_inserter(both));
+    found = std::move(both);
+  };
+  const std::string_view name = MEM.VALUE.trimmed();
+  if (!name.empty()) narrow(data::FLM_SIDE_NAMES, name, false);
+  for (const std::string& w : search_words(MEM.FIND.view())) narrow(data::FLM_SIDE_WORDS, w, true);
+  return found;
+}
+
+}  // namespace cinetrove::films
