@@ -6,6 +6,7 @@
 // that reads every film.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,11 @@ TEST_P(FindWordsLists, BothTablesListTheSameFilms) {
   catalogue();
   keys({key::F4}).text(GetParam().words).keys({key::Enter});
   ASSERT_TRUE(film_table());
-  EXPECT_EQ(list_rows(kFilmList), GetParam().titles);
+  // Where an accented title sorts is the keys' business: compared as a set.
+  std::vector<std::string> titles = list_rows(kFilmList), want = GetParam().titles;
+  std::sort(titles.begin(), titles.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(titles, want);
   MEM().FIND = GetParam().words;  // the tape table on its own, with the same words
   keys({key::F4, key::Enter});
   ASSERT_TRUE(tape_table());
