@@ -1,6 +1,7 @@
 #include "films/word_filter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "data/film_terms.h"
@@ -30,14 +31,20 @@ bool passes_filters(const data::FlmRecord& film, const data::Mem& MEM) {
   return passes_name_filter(film, MEM.VALUE) && passes_word_filter(film, MEM.FIND.view());
 }
 
+std::size_t rare_limit(std::int64_t films) {
+  const double even = std::sqrt(19.0 * static_cast<double>(std::max<std::int64_t>(films, 0)));
+  return std::clamp<std::size_t>(static_cast<std::size_t>(even), 100, kRareLimit);
+}
+
 std::optional<std::vector<std::int64_t>> filter_candidates(host::RecordFile& films,
                                                            const data::Mem& MEM) {
   std::optional<std::vector<std::int64_t>> found;
+  const std::size_t limit = rare_limit(films.records());
   auto narrow = [&](int index, std::string_view term, bool prefix) {
     std::vector<std::int64_t> nos;
     bool more = false;
     // A search the index cannot answer is left to the test of each film.
-    if (!films.side_find(index, term, prefix, kRareLimit, nos, more).good() || more) return;
+    if (!films.side_find(index, term, prefix, limit, nos, more).good() || more) return;
     if (!found) {
       found = std::move(nos);
       return;

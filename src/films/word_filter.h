@@ -38,7 +38,11 @@ bool passes_filters(const data::FlmRecord& film, const data::Mem& MEM);
 std::optional<std::vector<std::int64_t>> filter_candidates(host::RecordFile& films,
                                                            const data::Mem& MEM);
 
-// Index entries a search reads before it counts as common.
+// Index entries a search reads before it counts as common: each candidate
+// costs one read of its film before the first page, while reading in key
+// order costs about (rows + 2) / share reads for it, so a search is rare
+// while its films number less than about sqrt(19 x films), up to this.
 inline constexpr std::size_t kRareLimit = 4000;
+std::size_t rare_limit(std::int64_t films);
 
 }  // namespace cinetrove::films

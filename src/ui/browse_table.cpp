@@ -203,13 +203,17 @@ bool BrowseTable::step_key(int dir) {
     if (!cfg_.filter) return true;
     ++stats_.tested;
     if (cfg_.filter()) return true;
-    if (++since_look < kTestsBetweenLooks || pending_) continue;
+    if (++since_look < kTestsBetweenLooks) continue;
     since_look = 0;
+    // After an Esc every long read of the same key's work stops too.
+    if (gave_up_) return false;
+    if (pending_) continue;
     if (rt_.screen.key_waiting()) {
       const int k = rt_.screen.read_key();
       if (k == key::Esc) {
         // Given up: the list ends here.
         ++stats_.scans_stopped;
+        gave_up_ = true;
         return false;
       }
       pending_ = k;
@@ -577,7 +581,9 @@ BrowseTable::Exit BrowseTable::pass() {
     system::SARNOHELP(rt_, lookup_ ? "Lookup" : "Update");
     ++stats_.help_shown;
   }
-  return dispatch(next_key());
+  const int key = next_key();
+  gave_up_ = false;
+  return dispatch(key);
 }
 
 // The key hook's turn: nullopt when it left the key to the table.
@@ -911,6 +917,7 @@ BrowseTable::Exit BrowseTable::empty_state() {
   system::SARNOHELP(rt_, "Empty");
   ++stats_.help_shown;
   const int key = next_key();
+  gave_up_ = false;
   if (key == key::Ins) return refused_read_only() ? Exit::None : add_to_empty();
   if (const std::optional<Exit> done = run_hook(key)) return *done;
   return Exit::Leave;

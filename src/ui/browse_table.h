@@ -351,6 +351,7 @@ class BrowseTable {
   std::int64_t loc_time_ = 0;
   bool loc_started_ = false;
   std::optional<int> pending_;  // a key read during the locator's wait
+  bool gave_up_ = false;        // an Esc stopped a read since the last key
 
   BrowseStats stats_;
 };

@@ -148,6 +148,7 @@ TEST_F(IndexedFilms, TheCandidatesHoldEveryFilmThatPassesAndAFilterOnThemGivesTh
   const char* names[] = {"", "Al Pacino", "al pacino", " Al Pacino", "Capra", "Nobody"};
   const char* searches[] = {"",           "eden", "wonder*", "o'brien night", "2001 garcon",
                             "anne-marie", "zzz",  "rare"};
+  int narrowed = 0;
   for (const char* name : names) {
     for (const char* search : searches) {
       data::Mem MEM;
@@ -159,7 +160,9 @@ TEST_F(IndexedFilms, TheCandidatesHoldEveryFilmThatPassesAndAFilterOnThemGivesTh
         EXPECT_FALSE(cand) << "no search: every film is read";
         continue;
       }
-      ASSERT_TRUE(cand) << name << " / " << search;
+      // A common search reads every film and tests it: exact by itself.
+      if (!cand) continue;
+      ++narrowed;
       std::vector<std::int64_t> got;
       for (std::int64_t no : *cand) {
         ASSERT_TRUE(file.get_no(no).good());
@@ -168,6 +171,7 @@ TEST_F(IndexedFilms, TheCandidatesHoldEveryFilmThatPassesAndAFilterOnThemGivesTh
       EXPECT_EQ(got, want) << "'" << name << "' / '" << search << "'";
     }
   }
+  EXPECT_GE(narrowed, 10);  // of the 47 searches: the rare ones
 }
 
 TEST_F(IndexedFilms, ACommonSearchIsLeftToTheFilterAndARareOneStillNarrows) {
