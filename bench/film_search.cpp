@@ -224,13 +224,13 @@ int main(int argc, char** argv) {
         last.push_back(std::max(0.0, b.per_key(pairs, kSteps, s.person, s.words) -
                                          b.per_key(ups, kSteps, s.person, s.words)));
         if (s.index >= 0) {
-          b.films().open();
+          // The table leaves the file open; so does the query.
+          if (!b.films().is_open()) b.films().open();
           std::vector<std::int64_t> nos;
           bool more = false;
           const auto q0 = Clock::now();
           b.films().side_find(s.index, s.term, s.prefix, films::rare_limit(n), nos, more);
           index.push_back(since(q0));
-          b.films().close();
         }
       }
       const double f = median(first) / 1e3, p = median(pgdn) / 1e3, l = median(last) / 1e3;

@@ -39,7 +39,12 @@ std::size_t rare_limit(std::int64_t films) {
 std::optional<std::vector<std::int64_t>> filter_candidates(host::RecordFile& films,
                                                            const data::Mem& MEM) {
   std::optional<std::vector<std::int64_t>> found;
-  const std::size_t limit = rare_limit(films.records());
+  const std::string_view name = MEM.VALUE.trimmed();
+  const std::vector<std::string> words = search_words(MEM.FIND.view());
+  if (name.empty() && words.empty()) return found;
+  // The highest record number stands for the number of films: one seek,
+  // where counting them reads the whole file.
+  const std::size_t limit = rare_limit(films.last_number());
   auto narrow = [&](int index, std::string_view term, bool prefix) {
     std::vector<std::int64_t> nos;
     bool more = false;
@@ -54,9 +59,8 @@ std::optional<std::vector<std::int64_t>> filter_candidates(host::RecordFile& fil
                           std::back_inserter(both));
     found = std::move(both);
   };
-  const std::string_view name = MEM.VALUE.trimmed();
   if (!name.empty()) narrow(data::FLM_SIDE_NAMES, name, false);
-  for (const std::string& w : search_words(MEM.FIND.view())) narrow(data::FLM_SIDE_WORDS, w, true);
+  for (const std::string& w : words) narrow(data::FLM_SIDE_WORDS, w, true);
   return found;
 }
 

@@ -120,6 +120,9 @@ class RecordFile {
     std::int64_t no = 0;
   };
   Status key_entries(int key, std::span<const std::int64_t> nos, std::vector<KeyEntry>& out);
+  // The highest record number in the file (0 when empty or on an error):
+  // one seek, where records() counts them all.
+  std::int64_t last_number();
 
   // Read cache for a long run through `key`: room for `fraction` (0..1)
   // of the file's pages, at least SQLite's default and at most

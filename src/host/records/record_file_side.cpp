@@ -88,4 +88,16 @@ Status RecordFile::key_entries(int key, std::span<const std::int64_t> nos,
   return done(Status::ok());
 }
 
+std::int64_t RecordFile::last_number() {
+  Impl& m = *impl_;
+  if (!m.open) return 0;
+  Stmt& st = m.prepared(m.max_no, "SELECT coalesce(max(no), 0) + 1 FROM records");
+  if (!st.ok()) return 0;
+  m.begin_read();
+  const int rc = st.step();
+  const std::int64_t next = rc == SQLITE_ROW ? st.int64(0) : 1;
+  st.reset();
+  return next - 1;
+}
+
 }  // namespace cinetrove::host
