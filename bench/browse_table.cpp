@@ -10,6 +10,8 @@
 // that no pass draws the bar or the help area; the first page is timed
 // from the call to the first pass (its file already open, as from a form).
 // The bare reads run with the same read cache the table asks for.
+#include "ui/browse_table.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,18 +27,17 @@
 #include "data/layouts.h"
 #include "data/people_record.h"
 #include "host/clock.h"
-#include "host/keys.h"
-#include "host/records/record_file.h"
-#include "host/screen.h"
-#include "host/terminal.h"
-#include "system/file_set.h"
 #include "host/free_memory.h"
+#include "host/keys.h"
 #include "host/printer.h"
 #include "host/program_runner.h"
-#include "host/settings.h"
-#include "system/runtime.h"
-#include "ui/browse_table.h"
+#include "host/records/record_file.h"
+#include "host/screen.h"
 #include "host/scripted_terminal.h"
+#include "host/settings.h"
+#include "host/terminal.h"
+#include "system/file_set.h"
+#include "system/runtime.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ struct Bench {
     c.locator.length = 20;
     c.locator.target = data::peo::NAMES;
     c.each_pass = [&stamps](ui::BrowseTable&) {
-      stamps.push_back(std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count());
+      stamps.push_back(
+          std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count());
     };
     return c;
   }
@@ -122,7 +124,8 @@ struct Bench {
     std::vector<double> stamps;
     ui::BrowseTable t(rt, config(stamps));
     for (int k : keys) term.key(k);
-    const double t0 = std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count();
+    const double t0 =
+        std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count();
     try {
       t.run();
     } catch (const host::ScriptExhausted&) {

@@ -9,6 +9,8 @@
 // each statement on its own (autocommit) and all inside one read
 // transaction (which keeps SQLCipher's page cache, as the record file does
 // for a file it holds); the ratio is taken against the faster.
+#include "host/records/record_file.h"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -23,7 +25,6 @@
 #include <vector>
 
 #include "host/records/owner_key.h"
-#include "host/records/record_file.h"
 
 using namespace cinetrove::host;
 using Clock = std::chrono::steady_clock;
@@ -51,10 +52,12 @@ FileLayout film_layout() {
           }};
 }
 
-const char* kWords[] = {"The",   "Last",  "Night", "of",     "Star",   "River", "Lost",  "City",   "Blue",
-                        "Dark",  "Storm", "Love",  "Return", "Secret", "Gold",  "Ghost", "Empire", "Queen",
-                        "Silent", "Iron", "Wild",  "Road",   "House",  "Dream", "Fire",  "Ocean",  "King"};
-const char* kCategories[] = {"DRAMA", "COMEDY", "WESTERN", "ACTION", "HORROR", "SCIFI", "MUSICAL", "WAR", "", "CRIME"};
+const char* kWords[] = {"The",  "Last",  "Night",  "of",    "Star",   "River",  "Lost",
+                        "City", "Blue",  "Dark",   "Storm", "Love",   "Return", "Secret",
+                        "Gold", "Ghost", "Empire", "Queen", "Silent", "Iron",   "Wild",
+                        "Road", "House", "Dream",  "Fire",  "Ocean",  "King"};
+const char* kCategories[] = {"DRAMA", "COMEDY",  "WESTERN", "ACTION", "HORROR",
+                             "SCIFI", "MUSICAL", "WAR",     "",       "CRIME"};
 const char* kRatings[] = {"G", "PG", "PG-13", "R", "NR", ""};
 
 void put(char* rec, std::size_t at, std::size_t len, const std::string& s) {
@@ -78,7 +81,8 @@ void make_film(std::int64_t i, char* rec, char* memo) {
   put(rec, 109, 10, kCategories[r() % std::size(kCategories)]);
   put(rec, 119, 5, kRatings[r() % std::size(kRatings)]);
   for (std::size_t k = 124; k < kRecord; ++k) rec[k] = static_cast<char>('a' + (r() % 26));
-  for (std::size_t k = 0; k < kMemo; ++k) memo[k] = static_cast<char>('a' + (k * 7 + static_cast<std::size_t>(i)) % 26);
+  for (std::size_t k = 0; k < kMemo; ++k)
+    memo[k] = static_cast<char>('a' + (k * 7 + static_cast<std::size_t>(i)) % 26);
 }
 
 // Upper-cased key value of the title key (heads at 9 and 59), as stored.
@@ -93,11 +97,14 @@ std::string title_value(const char* rec) {
 std::string tape_value(const char* rec) { return std::string(rec, 9); }
 std::string be(std::int64_t n) {
   std::string b(8, '\0');
-  for (int k = 7; k >= 0; --k, n >>= 8) b[static_cast<std::size_t>(k)] = static_cast<char>(n & 0xff);
+  for (int k = 7; k >= 0; --k, n >>= 8)
+    b[static_cast<std::size_t>(k)] = static_cast<char>(n & 0xff);
   return b;
 }
 
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double ms_since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 // The bare baseline: one hand-written table with the same columns.
 struct Bare {
@@ -128,7 +135,8 @@ void row(const char* what, double ours, double bare, const char* unit, double ba
   const double best = bare_held >= 0 && bare_held < bare ? bare_held : bare;
   char held[32] = "";
   if (bare_held >= 0) std::snprintf(held, sizeof held, "%12.3f", bare_held);
-  std::printf("%-40s %12.3f %12.3f %12s %7.2fx  %s\n", what, ours, bare, held, best > 0 ? ours / best : 0.0, unit);
+  std::printf("%-40s %12.3f %12.3f %12s %7.2fx  %s\n", what, ours, bare, held,
+              best > 0 ? ours / best : 0.0, unit);
 }
 
 }  // namespace
@@ -153,18 +161,21 @@ int main(int argc, char** argv) {
   }
   Bare bare(dir + "/BARE.DAT", ("PRAGMA key = \"" + std::string(key.raw_key()) + "\""));
   bare.exec(
-      "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB NOT NULL, memo BLOB NOT NULL, k0 BLOB, k1 BLOB);"
+      "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB NOT NULL, memo BLOB NOT NULL, k0 "
+      "BLOB, k1 BLOB);"
       "CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON records(k1)");
 
-  std::printf("%lld films in %s (SQLite %s, cipher pages 4096)\n", static_cast<long long>(films), dir.c_str(),
-              sqlite3_libversion());
+  std::printf("%lld films in %s (SQLite %s, cipher pages 4096)\n", static_cast<long long>(films),
+              dir.c_str(), sqlite3_libversion());
   std::printf("owner key derived once: %.1f ms\n\n", derive_ms);
-  std::printf("%-40s %12s %12s %12s %8s\n", "operation", "record file", "bare", "bare in txn", "ratio");
+  std::printf("%-40s %12s %12s %12s %8s\n", "operation", "record file", "bare", "bare in txn",
+              "ratio");
 
   // add: one transaction each, as the forms write.
   double ours_add = 0, bare_add = 0;
   {
-    sqlite3_stmt* ins = bare.prepare("INSERT INTO records(no, rec, memo, k0, k1) VALUES (?1, ?2, ?3, ?4, ?5)");
+    sqlite3_stmt* ins =
+        bare.prepare("INSERT INTO records(no, rec, memo, k0, k1) VALUES (?1, ?2, ?3, ?4, ?5)");
     for (std::int64_t i = 1; i <= films; ++i) {
       make_film(i, rec.data(), memo.data());
       auto t0 = Clock::now();
@@ -197,7 +208,8 @@ int main(int argc, char** argv) {
     const int n = 20000;
     std::vector<std::int64_t> at(n);
     for (auto& a : at) a = random_film();
-    sqlite3_stmt* q = bare.prepare("SELECT rec, memo FROM records WHERE k0 >= ?1 ORDER BY k0 LIMIT 1");
+    sqlite3_stmt* q =
+        bare.prepare("SELECT rec, memo FROM records WHERE k0 >= ?1 ORDER BY k0 LIMIT 1");
     double ours = 0, base[2] = {0, 0};
     for (int held = 0; held < 2; ++held) {
       if (held) bare.exec("BEGIN");
@@ -222,7 +234,8 @@ int main(int argc, char** argv) {
       if (held) bare.exec("COMMIT");
     }
     sqlite3_finalize(q);
-    row("get by key at a random title", ours * 1000 / n, base[0] * 1000 / n, "us", base[1] * 1000 / n);
+    row("get by key at a random title", ours * 1000 / n, base[0] * 1000 / n, "us",
+        base[1] * 1000 / n);
   }
 
   // page fill: set at a random value, then 17 records (and the test for
@@ -231,7 +244,8 @@ int main(int argc, char** argv) {
     const int n = 5000;
     std::vector<std::int64_t> at(n);
     for (auto& a : at) a = random_film();
-    sqlite3_stmt* q = bare.prepare("SELECT rec, memo FROM records WHERE k0 >= ?1 ORDER BY k0 LIMIT 17");
+    sqlite3_stmt* q =
+        bare.prepare("SELECT rec, memo FROM records WHERE k0 >= ?1 ORDER BY k0 LIMIT 17");
     double ours = 0, base[2] = {0, 0};
     for (int held = 0; held < 2; ++held) {
       if (held) bare.exec("BEGIN");
@@ -259,7 +273,8 @@ int main(int argc, char** argv) {
       if (held) bare.exec("COMMIT");
     }
     sqlite3_finalize(q);
-    row("page fill: set_at + 17 next, per page", ours * 1000 / n, base[0] * 1000 / n, "us", base[1] * 1000 / n);
+    row("page fill: set_at + 17 next, per page", ours * 1000 / n, base[0] * 1000 / n, "us",
+        base[1] * 1000 / n);
   }
 
   // a full read in key order.
@@ -279,7 +294,8 @@ int main(int argc, char** argv) {
     }
     const double base = ms_since(t0);
     sqlite3_finalize(q);
-    if (seen != films || bare_seen != films) std::fprintf(stderr, "full read saw %lld\n", static_cast<long long>(seen));
+    if (seen != films || bare_seen != films)
+      std::fprintf(stderr, "full read saw %lld\n", static_cast<long long>(seen));
     row("full read in title order", ours, base, "ms");
   }
 
@@ -313,7 +329,11 @@ int main(int argc, char** argv) {
     for (int k = 0; k < n; ++k) {
       sqlite3* db = nullptr;
       sqlite3_open_v2((dir + "/BARE.DAT").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-      sqlite3_exec(db, (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+      sqlite3_exec(db,
+                   (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") +
+                    "; PRAGMA cipher_page_size = 4096")
+                       .c_str(),
+                   nullptr, nullptr, nullptr);
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
       sqlite3_close(db);
     }
@@ -331,7 +351,9 @@ int main(int argc, char** argv) {
     bare.exec("ALTER TABLE records ADD COLUMN k2 BLOB");
     // The bare file cannot compute the key in SQL without a function of
     // ours; the baseline indexes an expression over the same bytes.
-    bare.exec("CREATE INDEX bare_cat ON records(upper(substr(rec, 110, 10)) || upper(substr(rec, 10, 10)))");
+    bare.exec(
+        "CREATE INDEX bare_cat ON records(upper(substr(rec, 110, 10)) || upper(substr(rec, 10, "
+        "10)))");
     const double base = ms_since(t0);
     row("build one index on demand (CAT_MAIN)", ours, base, "ms");
     t0 = Clock::now();
@@ -345,14 +367,19 @@ int main(int argc, char** argv) {
     file.close();
     sqlite3* db = nullptr;
     sqlite3_open_v2(store.resolve("CINETRV.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(db, (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") +
+                  "; PRAGMA cipher_page_size = 4096")
+                     .c_str(),
+                 nullptr, nullptr, nullptr);
     auto timed = [&](const char* sql) {
       auto t0 = Clock::now();
       sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
       return ms_since(t0);
     };
     const double counts = timed(
-        "SELECT (SELECT count(*) FROM records) = (SELECT count(k0) FROM records INDEXED BY records_k0 WHERE k0 "
+        "SELECT (SELECT count(*) FROM records) = (SELECT count(k0) FROM records INDEXED BY "
+        "records_k0 WHERE k0 "
         "IS NOT NULL)");
     const double quick = timed("PRAGMA quick_check");
     const double full = timed("PRAGMA integrity_check");
@@ -371,10 +398,13 @@ int main(int argc, char** argv) {
       RecordStore disk_store(disk_dir, kOwner);
       RecordFile disk_file(disk_store, film_layout(), rec, memo);
       disk_file.create();
-      Bare disk_bare(disk_dir + "/BARE.DAT", ("PRAGMA key = \"" + std::string(key.raw_key()) + "\""));
-      disk_bare.exec("CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB, memo BLOB, k0 BLOB, k1 BLOB);"
-                     "CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON records(k1)");
-      sqlite3_stmt* ins = disk_bare.prepare("INSERT INTO records(no, rec, memo, k0, k1) VALUES (?1, ?2, ?3, ?4, ?5)");
+      Bare disk_bare(disk_dir + "/BARE.DAT",
+                     ("PRAGMA key = \"" + std::string(key.raw_key()) + "\""));
+      disk_bare.exec(
+          "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB, memo BLOB, k0 BLOB, k1 BLOB);"
+          "CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON records(k1)");
+      sqlite3_stmt* ins = disk_bare.prepare(
+          "INSERT INTO records(no, rec, memo, k0, k1) VALUES (?1, ?2, ?3, ?4, ?5)");
       const int n = 300;
       double ours = 0, base = 0;
       for (int i = 1; i <= n; ++i) {

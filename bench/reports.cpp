@@ -29,6 +29,7 @@
 #include "host/program_runner.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
+#include "host/scripted_terminal.h"
 #include "host/terminal.h"
 #include "reports/category_list.h"
 #include "reports/description_list.h"
@@ -37,7 +38,6 @@
 #include "reports/title_list.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
-#include "host/scripted_terminal.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ cinetrove_need_packages() {
 }
 
 CINETROVE_BUILD_PACKAGES=(g++ cmake make pkg-config libsqlcipher-dev libncurses-dev libssl-dev libzip-dev libexpat1-dev)
-CINETROVE_TEST_PACKAGES=(libgtest-dev tmux cups cups-client cups-bsd printer-driver-cups-pdf
+CINETROVE_TEST_PACKAGES=(clang-format libgtest-dev tmux cups cups-client cups-bsd printer-driver-cups-pdf
   libxml2-utils tellico chromium nodejs)
 # To make the Debian package (scripts/package) and check it.
 CINETROVE_PACKAGE_PACKAGES=(dpkg-dev fakeroot lintian)

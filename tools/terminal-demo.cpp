@@ -6,8 +6,8 @@
 // a moment and takes it back. Esc twice in a row ends the program (exit
 // code 0).
 #include <spawn.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -46,9 +46,12 @@ std::string padded(std::string text) {
 
 const char* describe(cinetrove::host::NcursesTerminal::Colours c) {
   switch (c) {
-    case cinetrove::host::NcursesTerminal::Colours::Sixteen: return "Colours: 16";
-    case cinetrove::host::NcursesTerminal::Colours::EightWithBold: return "Colours: 8, bright ones in bold";
-    case cinetrove::host::NcursesTerminal::Colours::None: return "Colours: none (monochrome)";
+    case cinetrove::host::NcursesTerminal::Colours::Sixteen:
+      return "Colours: 16";
+    case cinetrove::host::NcursesTerminal::Colours::EightWithBold:
+      return "Colours: 8, bright ones in bold";
+    case cinetrove::host::NcursesTerminal::Colours::None:
+      return "Colours: none (monochrome)";
   }
   return "";
 }
@@ -66,7 +69,8 @@ Grid demonstration(const cinetrove::host::NcursesTerminal& terminal) {
     put(g, 5, 1 + 5 * c, "\xDB\xDB\xDB\xDB", attr(c, 0));
   }
   put(g, 7, 1, "Background colours:", text);
-  for (int b = 0; b < 8; ++b) put(g, 8, 1 + 5 * b, " " + std::to_string(b) + "  ", attr(b == 7 ? 0 : 15, b));
+  for (int b = 0; b < 8; ++b)
+    put(g, 8, 1 + 5 * b, " " + std::to_string(b) + "  ", attr(b == 7 ? 0 : 15, b));
 
   put(g, 10, 1, "Code page 437:", text);
   std::string glyphs;
@@ -115,7 +119,9 @@ int run() {
     ++count;
     put(grid, kKeyRow, 1, padded("Key: " + std::to_string(*k)), attr(7, 0));
     put(grid, kCountRow, 1,
-        padded("Keys read: " + std::to_string(count) + (escape_before ? "   (Esc again ends)" : "")), attr(7, 0));
+        padded("Keys read: " + std::to_string(count) +
+               (escape_before ? "   (Esc again ends)" : "")),
+        attr(7, 0));
     terminal.present(grid, cursor);
     if (*k == kCtrlR) hand_over(terminal);
   }

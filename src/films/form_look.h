@@ -25,7 +25,7 @@ inline constexpr std::uint8_t kShade = host::attr(0, 5);     // black on magenta
 
 // An entry field at a window-relative place.
 host::FieldDef entry(int row, int col, int width, std::span<char> var,
-                      std::string_view picture = "");
+                     std::string_view picture = "");
 // A choice field that shows its variable at (row, col), as wide as the
 // variable, with its texts at their columns of the same row.
 host::FieldDef choice(int row, int col, std::span<char> var, std::vector<host::ItemDef> items);

@@ -67,12 +67,12 @@ void FilmUpd2(Runtime& rt) {
   ui::FormField stars;
   stars.kind = ui::FormFieldKind::Choice;
   stars.def = look::choice(6, kFieldCol, FLM.STARS.span(),
-                            {{"*", 6, 21},
-                             {"**", 6, 23},
-                             {"***", 6, 26},
-                             {"****", 6, 30},
-                             {"*****", 6, 35},
-                             {"None", 6, 41}});
+                           {{"*", 6, 21},
+                            {"**", 6, 23},
+                            {"***", 6, 26},
+                            {"****", 6, 30},
+                            {"*****", 6, 35},
+                            {"None", 6, 41}});
   stars.help = "FLM:STARS";
   def.fields.push_back(std::move(stars));
 

@@ -4,13 +4,13 @@
 
 #include "data/layouts.h"
 #include "data/memory.h"
-#include "system/sarnohelp.h"
 #include "host/keys.h"
 #include "host/screen.h"
 #include "reference/people_table.h"
 #include "system/dialogs.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
+#include "system/sarnohelp.h"
 
 namespace cinetrove::films {
 namespace {

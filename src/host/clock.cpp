@@ -13,8 +13,8 @@ DateTime SystemClock::now() const {
   std::tm tm{};
   localtime_r(&t, &tm);
   auto cs = duration_cast<milliseconds>(tp.time_since_epoch()).count() % 1000 / 10;
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-          static_cast<int>(cs)};
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,          tm.tm_hour,
+          tm.tm_min,         tm.tm_sec,     static_cast<int>(cs)};
 }
 
 std::int64_t SystemClock::ticks() const {

@@ -8,7 +8,7 @@
 namespace cinetrove::host {
 
 struct DateTime {
-  int year = 0, month = 0, day = 0;   // calendar date
+  int year = 0, month = 0, day = 0;  // calendar date
   int hour = 0, minute = 0, second = 0, hundredths = 0;
 };
 

@@ -27,7 +27,9 @@ class Grid {
   // Rows and columns count from 1, as the system does.
   Cell& at(int row, int col) { return cells_[(row - 1) * kCols + (col - 1)]; }
   const Cell& at(int row, int col) const { return cells_[(row - 1) * kCols + (col - 1)]; }
-  static bool inside(int row, int col) { return row >= 1 && row <= kRows && col >= 1 && col <= kCols; }
+  static bool inside(int row, int col) {
+    return row >= 1 && row <= kRows && col >= 1 && col <= kCols;
+  }
   // The characters of a row from a column on, as CP437 bytes.
   std::string text(int row, int col = 1, int width = kCols) const;
   bool operator==(const Grid&) const = default;

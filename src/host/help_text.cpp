@@ -37,7 +37,8 @@ HelpText HelpText::parse(std::string_view text) {
   }
   // Blank lines at the end of a topic only make it scroll further.
   for (auto& [name, lines] : h.topics_) {
-    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
+    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos)
+      lines.pop_back();
   }
   return h;
 }
@@ -57,8 +58,8 @@ void show_help_topic(Screen& screen, const std::string& path, std::string_view t
   std::string clipped(topic);
   while (!clipped.empty() && clipped.back() == ' ') clipped.pop_back();
   if (!file) {
-    lines = {"No help is available: the help file", path.substr(path.find_last_of('/') + 1) +
-                                                         " cannot be read."};
+    lines = {"No help is available: the help file",
+             path.substr(path.find_last_of('/') + 1) + " cannot be read."};
   } else if (auto t = file->topic(clipped)) {
     lines = std::move(*t);
     if (lines.empty()) lines = {"The help topic " + clipped + " has no text."};
@@ -86,14 +87,31 @@ void show_help_topic(Screen& screen, const std::string& path, std::string_view t
     screen.hide_cursor();
     int k = screen.read_key();
     switch (k) {
-      case key::Esc: return;
-      case key::Up: top = std::max(0, top - 1); break;
-      case key::Down: top = std::min(last_top, top + 1); break;
-      case key::PgUp: top = std::max(0, top - area.rows); break;
-      case key::PgDn: top = std::min(last_top, top + area.rows); break;
-      case key::Home: case key::CtrlPgUp: top = 0; break;
-      case key::End: case key::CtrlPgDn: top = last_top; break;
-      default: screen.beep(); break;
+      case key::Esc:
+        return;
+      case key::Up:
+        top = std::max(0, top - 1);
+        break;
+      case key::Down:
+        top = std::min(last_top, top + 1);
+        break;
+      case key::PgUp:
+        top = std::max(0, top - area.rows);
+        break;
+      case key::PgDn:
+        top = std::min(last_top, top + area.rows);
+        break;
+      case key::Home:
+      case key::CtrlPgUp:
+        top = 0;
+        break;
+      case key::End:
+      case key::CtrlPgDn:
+        top = last_top;
+        break;
+      default:
+        screen.beep();
+        break;
     }
   }
 }

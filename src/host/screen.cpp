@@ -9,9 +9,7 @@
 
 namespace cinetrove::host {
 
-Screen::Impl::Impl(Screen& s) : self(s) {
-  windows.push_back(std::make_unique<Window>());
-}
+Screen::Impl::Impl(Screen& s) : self(s) { windows.push_back(std::make_unique<Window>()); }
 
 // ---- cells ------------------------------------------------------------------
 std::uint8_t Screen::Impl::shown(std::uint8_t a) const {

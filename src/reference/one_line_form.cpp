@@ -14,7 +14,7 @@ namespace {
 
 using host::attr;
 
-constexpr std::uint8_t kWindowAttr = attr(1, 7);    // blue on light grey
+constexpr std::uint8_t kWindowAttr = attr(1, 7);     // blue on light grey
 constexpr std::uint8_t kTriangleAttr = attr(14, 0);  // yellow on black
 
 }  // namespace
@@ -47,11 +47,11 @@ void run_one_line_form(Runtime& rt, const OneLineForm& form) {
   ui::FormField field;
   field.kind = ui::FormFieldKind::Entry;
   field.def = {.row = 1,
-                .col = 2,
-                .width = width,
-                .var = form.value.span(),
-                .attr = kWindowAttr,
-                .select_attr = kWindowAttr};
+               .col = 2,
+               .width = width,
+               .var = form.value.span(),
+               .attr = kWindowAttr,
+               .select_attr = kWindowAttr};
   field.help = form.help;
   field.complete = [form](ui::UpdateForm& f) {
     const bool adding = f.mode() == data::request::kAdd;

@@ -25,8 +25,8 @@ struct OneLineForm {
   data::Str value;         // the edited field of the record buffer
   std::span<char> record;  // the whole record buffer
   host::RecordFile* file = nullptr;
-  std::string file_name;   // as registered ("CODES")
-  int key = 0;             // the unique key checked on completion
+  std::string file_name;  // as registered ("CODES")
+  int key = 0;            // the unique key checked on completion
 };
 
 // Runs the form on MEM.REQUEST (1 add, 2 change, 3 delete).

@@ -57,14 +57,22 @@ void PREFER(Runtime& rt) {
   def.end_col = 62;
 
   ui::FormField heading;
-  heading.def = {.row = 3, .col = 3, .width = 65, .var = CFG.SDEFHEADER.span(),
-                  .attr = kEntryAttr, .select_attr = kEntryAttr};
+  heading.def = {.row = 3,
+                 .col = 3,
+                 .width = 65,
+                 .var = CFG.SDEFHEADER.span(),
+                 .attr = kEntryAttr,
+                 .select_attr = kEntryAttr};
   heading.help = "CFG:sDefHeader";
   def.fields.push_back(std::move(heading));
 
   ui::FormField page;
-  page.def = {.row = 5, .col = 32, .width = 30, .var = CFG.SESTFILEPATH.span(),
-               .attr = kEntryAttr, .select_attr = kEntryAttr};
+  page.def = {.row = 5,
+              .col = 32,
+              .width = 30,
+              .var = CFG.SESTFILEPATH.span(),
+              .attr = kEntryAttr,
+              .select_attr = kEntryAttr};
   page.help = "CFG:sEstFilePath";
   def.fields.push_back(std::move(page));
 

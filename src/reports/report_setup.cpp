@@ -68,12 +68,16 @@ void draw_window(host::Screen& s) {
   };
   s.fill(kRow, kCol, 4, 69, ' ', kWindow);
   s.fill(kRow + 4, kCol + 20, 7, 29, ' ', kWindow);
-  at(1, 1, kTopLeft + repeat(kH, 26) + kBottomRight + repeat(' ', 14) + kBottomLeft + repeat(kH, 25) + kTopRight);
+  at(1, 1,
+     kTopLeft + repeat(kH, 26) + kBottomRight + repeat(' ', 14) + kBottomLeft + repeat(kH, 25) +
+         kTopRight);
   for (int r = 2; r <= 3; ++r) {
     at(r, 1, std::string(1, kV));
     at(r, 69, std::string(1, kV));
   }
-  at(4, 1, kBottomLeft + repeat(kH, 19) + kTopRight + repeat(' ', 27) + kTopLeft + repeat(kH, 19) + kBottomRight);
+  at(4, 1,
+     kBottomLeft + repeat(kH, 19) + kTopRight + repeat(' ', 27) + kTopLeft + repeat(kH, 19) +
+         kBottomRight);
   for (int r = 5; r <= 10; ++r) {
     at(r, 21, std::string(1, kV));
     at(r, 49, std::string(1, kV));

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "system/sarnohelp.h"
 #include "host/help_text.h"
 #include "host/screen.h"
 #include "system/runtime.h"
+#include "system/sarnohelp.h"
 
 namespace cinetrove::system {
 namespace {
@@ -50,9 +50,9 @@ void MESSAGE(Runtime& rt, std::string_view text) {
 void help_window(Runtime& rt) {
   auto& s = rt.screen;
   constexpr int top = 4;
-  constexpr std::uint8_t win = host::attr(15, 2);     // bright white on green
-  constexpr std::uint8_t frame = host::attr(7, 2);    // light grey on green
-  constexpr std::uint8_t shadow = host::attr(8, 0);   // dark grey
+  constexpr std::uint8_t win = host::attr(15, 2);    // bright white on green
+  constexpr std::uint8_t frame = host::attr(7, 2);   // light grey on green
+  constexpr std::uint8_t shadow = host::attr(8, 0);  // dark grey
   const std::string topic(rt.MEM.PROCNAME.trimmed());
   const host::Cursor cur = s.cursor();
   s.open({.row = top, .col = 1, .rows = 19, .cols = 80, .fill = win});

@@ -21,13 +21,13 @@ class Runtime;
 
 namespace system {
 
-struct CfmProc {  // one per active procedure activation
+struct CfmProc {     // one per active procedure activation
   std::string NAME;  // upper case
   std::string ID;    // instance number 1..99 as text
   int SEQ = 0;       // entries the table held when this one was added
 };
 
-struct CfmFile {  // one per registered file
+struct CfmFile {     // one per registered file
   std::string NAME;  // upper case
   std::uint8_t OPENED = 0;
   std::uint8_t CREATE = 0;

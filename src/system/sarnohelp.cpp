@@ -61,7 +61,8 @@ void build_notice(Runtime& rt, std::string_view proc, std::string_view label) {
   auto& SRH = rt.files.SRH;
   SRH.LINE1 = "\xDA" + std::string(75, '\xC4') + "\xBF";
   std::string name = std::string(clipped(proc)) + "/" + std::string(clipped(label)) + ")";
-  SRH.LINE2 = "\xB3   SarnoHelp page not found: (" + padded(name, 32) + std::string(13, ' ') + "\xB3";
+  SRH.LINE2 =
+      "\xB3   SarnoHelp page not found: (" + padded(name, 32) + std::string(13, ' ') + "\xB3";
   SRH.LINE3 = "\xC0" + std::string(75, '\xC4') + "\xD9";
   SRH.COLORFG = 14;
   SRH.COLORBG = 0;

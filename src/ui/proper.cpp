@@ -9,13 +9,15 @@ std::string PROPER(std::string_view text) {
   }
   for (std::size_t i = 0; i < out.size(); ++i) {
     const bool starts_word = i == 0 || out[i - 1] == ' ';
-    if (starts_word && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    if (starts_word && out[i] >= 'a' && out[i] <= 'z')
+      out[i] = static_cast<char>(out[i] - 'a' + 'A');
   }
   return out;
 }
 
 bool wants_proper_case(std::string_view text) {
-  return !text.empty() && static_cast<unsigned char>(text.front()) > static_cast<unsigned char>('Z');
+  return !text.empty() &&
+         static_cast<unsigned char>(text.front()) > static_cast<unsigned char>('Z');
 }
 
 bool proper_case_field(data::Str field) {

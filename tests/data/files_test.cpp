@@ -14,7 +14,7 @@ namespace cinetrove::data {
 namespace {
 
 class FilesTest : public ::testing::Test {
-protected:
+ protected:
   FilesTest() : dir_(fresh_dir()), store_(dir_.string(), "FILESTS") {}
   ~FilesTest() override {
     std::error_code ec;
@@ -24,8 +24,7 @@ protected:
   static std::filesystem::path fresh_dir() {
     static std::atomic<int> n{0};
     auto dir = std::filesystem::temp_directory_path() /
-               ("cinetrove-files-" + std::to_string(::getpid()) + "-" +
-                std::to_string(n++));
+               ("cinetrove-files-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -45,8 +44,8 @@ TEST_F(FilesTest, EveryBufferIsTheOneItsFileReadsAndWrites) {
     std::span<char> memo;
     std::string_view disk_name;
   } cases[] = {
-      {"FLM", [&]() -> host::RecordFile & { return files.films(); },
-       files.FLM.record(), files.FLM.memo_bytes(), "CINETRV.DAT"},
+      {"FLM", [&]() -> host::RecordFile & { return files.films(); }, files.FLM.record(),
+       files.FLM.memo_bytes(), "CINETRV.DAT"},
       {"PEO",
        [&]() -> host::RecordFile & { return files.people(); },
        files.PEO.record(),
@@ -72,8 +71,8 @@ TEST_F(FilesTest, EveryBufferIsTheOneItsFileReadsAndWrites) {
        files.SRH.record(),
        {},
        "HELP.DAT"},
-      {"ZOF", [&]() -> host::RecordFile & { return files.old_films(); },
-       files.ZOF.record(), files.ZOF.memo_bytes(), "OLDFILMS.DAT"},
+      {"ZOF", [&]() -> host::RecordFile & { return files.old_films(); }, files.ZOF.record(),
+       files.ZOF.memo_bytes(), "OLDFILMS.DAT"},
       {"ZOP",
        [&]() -> host::RecordFile & { return files.old_people(); },
        files.ZOP.record(),
@@ -101,8 +100,7 @@ TEST_F(FilesTest, EveryBufferIsTheOneItsFileReadsAndWrites) {
     std::fill(c.record.begin(), c.record.end(), ' ');
     std::fill(c.memo.begin(), c.memo.end(), ' ');
     ASSERT_TRUE(f.get_no(n).good()) << f.last().text;
-    EXPECT_EQ(std::string(c.record.begin(), c.record.end()),
-              std::string(c.record.size(), letter));
+    EXPECT_EQ(std::string(c.record.begin(), c.record.end()), std::string(c.record.size(), letter));
     EXPECT_EQ(std::string(c.memo.begin(), c.memo.end()),
               std::string(c.memo.size(), static_cast<char>(letter + 32)));
     ++letter;
@@ -131,23 +129,20 @@ TEST_F(FilesTest, NamesAndNumbersOfTheFileSet) {
       {"XXFILM", nullptr},
       {"", nullptr},
   };
-  for (const auto &c : names)
-    EXPECT_EQ(files.by_name(c.name), c.file) << '"' << c.name << '"';
+  for (const auto &c : names) EXPECT_EQ(files.by_name(c.name), c.file) << '"' << c.name << '"';
 
   const std::pair<int, host::RecordFile *> numbers[] = {
       {0, nullptr},         {1, &files.films()},  {2, &files.sorts()},
       {3, &files.people()}, {4, &files.config()}, {5, &files.codes()},
       {6, &files.help()},   {7, nullptr},         {-1, nullptr},
   };
-  for (const auto &[n, f] : numbers)
-    EXPECT_EQ(files.by_number(n), f) << n;
+  for (const auto &[n, f] : numbers) EXPECT_EQ(files.by_number(n), f) << n;
 }
 
 TEST_F(FilesTest, HelpFileIsNamedByTheMemoryVariable) {
   struct Case {
     std::string_view helpfile, disk_name;
-  } cases[] = {
-      {"HELP", "HELP.DAT"}, {"pages", "PAGES.DAT"}, {"Cine.hlp", "CINE.HLP"}};
+  } cases[] = {{"HELP", "HELP.DAT"}, {"pages", "PAGES.DAT"}, {"Cine.hlp", "CINE.HLP"}};
   for (const auto &c : cases) {
     Mem mem;
     mem.HELPFILE = c.helpfile;
@@ -156,5 +151,5 @@ TEST_F(FilesTest, HelpFileIsNamedByTheMemoryVariable) {
   }
 }
 
-} // namespace
-} // namespace cinetrove::data
+}  // namespace
+}  // namespace cinetrove::data

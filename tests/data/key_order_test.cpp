@@ -20,7 +20,7 @@ namespace {
 
 // A record store on a fresh temporary directory.
 class KeyOrderTest : public ::testing::Test {
-protected:
+ protected:
   KeyOrderTest() : dir_(fresh_dir()), store_(dir_.string(), "KEYTEST") {}
   ~KeyOrderTest() override {
     std::error_code ec;
@@ -30,8 +30,7 @@ protected:
   static std::filesystem::path fresh_dir() {
     static std::atomic<int> n{0};
     auto dir = std::filesystem::temp_directory_path() /
-               ("cinetrove-keys-" + std::to_string(::getpid()) + "-" +
-                std::to_string(n++));
+               ("cinetrove-keys-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -39,7 +38,7 @@ protected:
 
   host::RecordStore &store() { return store_; }
 
-private:
+ private:
   std::filesystem::path dir_;
   host::RecordStore store_;
 };
@@ -77,53 +76,42 @@ std::int64_t add_film(host::RecordFile &file, FlmRecord &FLM, const Film &f) {
 
 TEST_F(KeyOrderTest, TitleLongerThanTenIsFoundByItsFirstTen) {
   FlmRecord FLM;
-  host::RecordFile films(store(), films_layout(), FLM.record(),
-                         FLM.memo_bytes());
+  host::RecordFile films(store(), films_layout(), FLM.record(), FLM.memo_bytes());
   ASSERT_TRUE(films.create().good()) << films.last().text;
   add_film(films, FLM, {"Jaws", "", "0001", "", ""});
-  const auto godfather =
-      add_film(films, FLM, {"The Godfather Part II", "", "0002", "", ""});
+  const auto godfather = add_film(films, FLM, {"The Godfather Part II", "", "0002", "", ""});
 
   for (std::string_view asked :
        {"The Godfat", "THE GODFAT", "the godfather", "The Godfather III"}) {
     FLM.clear();
     FLM.MAIN_TITLE = asked;
-    ASSERT_TRUE(films.get(FLM_KTITLE).good())
-        << asked << ": " << films.last().text;
+    ASSERT_TRUE(films.get(FLM_KTITLE).good()) << asked << ": " << films.last().text;
     EXPECT_EQ(films.pointer(), godfather) << asked;
     EXPECT_EQ(FLM.MAIN_TITLE.trimmed(), "The Godfather Part II") << asked;
   }
   FLM.clear();
   FLM.MAIN_TITLE = "The Godfa";
-  EXPECT_FALSE(films.get(FLM_KTITLE).good())
-      << "nine characters are not the key";
+  EXPECT_FALSE(films.get(FLM_KTITLE).good()) << "nine characters are not the key";
 }
 
-TEST_F(KeyOrderTest,
-       TitlesAgreeingInTenCharactersSortByEpisodeHeadThenRecordNumber) {
+TEST_F(KeyOrderTest, TitlesAgreeingInTenCharactersSortByEpisodeHeadThenRecordNumber) {
   FlmRecord FLM;
-  host::RecordFile films(store(), films_layout(), FLM.record(),
-                         FLM.memo_bytes());
+  host::RecordFile films(store(), films_layout(), FLM.record(), FLM.memo_bytes());
   ASSERT_TRUE(films.create().good()) << films.last().text;
   // All titles start with "Adventures"; the tails after character 10 play no
   // part.
-  const auto robin =
-      add_film(films, FLM, {"Adventures of Robin Hood", "Part 2", "", "", ""});
+  const auto robin = add_film(films, FLM, {"Adventures of Robin Hood", "Part 2", "", "", ""});
   const auto huck =
-      add_film(films, FLM,
-               {"Adventures of Huck Finn", "Part 1    The Raft", "", "", ""});
-  const auto time = add_film(
-      films, FLM, {"Adventures in Time", "part 1    The Clock", "", "", ""});
-  const auto baby =
-      add_film(films, FLM, {"Adventures in Babysitting", "", "", "", ""});
+      add_film(films, FLM, {"Adventures of Huck Finn", "Part 1    The Raft", "", "", ""});
+  const auto time = add_film(films, FLM, {"Adventures in Time", "part 1    The Clock", "", "", ""});
+  const auto baby = add_film(films, FLM, {"Adventures in Babysitting", "", "", "", ""});
   const auto zorro = add_film(films, FLM, {"Zorro", "", "", "", ""});
   const auto abyss = add_film(films, FLM, {"Abyss", "", "", "", ""});
 
   // Blank episode first; "Part 1    " and "part 1    " are one head, so those
   // two stay in record order although their tails ("The Raft", "The Clock")
   // would not.
-  const std::vector<std::int64_t> expected = {abyss, baby,  huck,
-                                              time,  robin, zorro};
+  const std::vector<std::int64_t> expected = {abyss, baby, huck, time, robin, zorro};
   EXPECT_EQ(walk(films, FLM_KTITLE), expected);
 }
 
@@ -132,12 +120,10 @@ TEST_F(KeyOrderTest,
 // its title, and leaves CAT_RAT only when its rating is blank as well.
 TEST_F(KeyOrderTest, BlankExcludingKeysLeaveOutRecordsWhoseLeadingComponentIsBlank) {
   FlmRecord FLM;
-  host::RecordFile films(store(), films_layout(), FLM.record(),
-                         FLM.memo_bytes());
+  host::RecordFile films(store(), films_layout(), FLM.record(), FLM.memo_bytes());
   ASSERT_TRUE(films.create().good()) << films.last().text;
   const auto full = add_film(films, FLM, {"Alien", "", "0003", "Sci-Fi", "R"});
-  const auto rated_only =
-      add_film(films, FLM, {"Brazil", "", "0001", "", "PG"});
+  const auto rated_only = add_film(films, FLM, {"Brazil", "", "0001", "", "PG"});
   const auto untyped = add_film(films, FLM, {"Casablanca", "", "0002", "", ""});
   const auto all_blank = add_film(films, FLM, {"", "", "", "", ""});
   ASSERT_TRUE(films.build().good()) << films.last().text;
@@ -158,8 +144,7 @@ TEST_F(KeyOrderTest, BlankExcludingKeysLeaveOutRecordsWhoseLeadingComponentIsBla
       {"RAT_CAT", FLM_RAT_CAT, {rated_only, full}},
       {"RAT_MAIN", FLM_RAT_MAIN, {rated_only, full}},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(walk(films, c.number), c.holds) << c.key;
+  for (const auto &c : cases) EXPECT_EQ(walk(films, c.number), c.holds) << c.key;
 }
 
 TEST_F(KeyOrderTest, NamesDifferingOnlyInCaseAreDuplicates) {
@@ -186,22 +171,20 @@ TEST_F(KeyOrderTest, CodesAreUniquePerTypeAndBlankCodesAreNotInTheKey) {
     int result;
   } cases[] = {
       {"C", "Drama", host::err::kNone},
-      {"S", "Drama", host::err::kNone}, // the same text under the other list
+      {"S", "Drama", host::err::kNone},  // the same text under the other list
       {"S", "DRAMA", host::err::kDuplicate},
       {"C", "drama", host::err::kDuplicate},
       {"C", "Comedy", host::err::kNone},
-      {"", "", host::err::kNone}, // blank records are left out of the key,
-      {"", "", host::err::kNone}, // so two of them do not collide
+      {"", "", host::err::kNone},  // blank records are left out of the key,
+      {"", "", host::err::kNone},  // so two of them do not collide
   };
   std::vector<std::int64_t> added;
   for (const auto &c : cases) {
     COD.clear();
     COD.SCODETYPE = c.type;
     COD.SCODE = c.code;
-    EXPECT_EQ(codes.add().code, c.result)
-        << '"' << c.type << "\" \"" << c.code << '"';
-    if (c.result == host::err::kNone)
-      added.push_back(codes.pointer());
+    EXPECT_EQ(codes.add().code, c.result) << '"' << c.type << "\" \"" << c.code << '"';
+    if (c.result == host::err::kNone) added.push_back(codes.pointer());
   }
   ASSERT_EQ(added.size(), 5u);
   EXPECT_EQ(codes.records(), 5);
@@ -235,5 +218,5 @@ TEST_F(KeyOrderTest, HelpPageIsFoundByProcedureAndLabel) {
   EXPECT_FALSE(help.get(SRH_K_HELP).good());
 }
 
-} // namespace
-} // namespace cinetrove::data
+}  // namespace
+}  // namespace cinetrove::data

@@ -17,8 +17,8 @@
 #include "films/name_filter.h"
 #include "helpers/runtime_fixture.h"
 #include "host/keys.h"
-#include "system/file_set.h"
 #include "host/scripted_terminal.h"
+#include "system/file_set.h"
 
 namespace cinetrove::testing {
 

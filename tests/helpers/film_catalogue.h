@@ -26,10 +26,18 @@ namespace cinetrove::testing {
 // A few titles that repeat, so that some films share a main title, and a
 // few that agree in their first ten characters only.
 inline constexpr std::string_view kTitleWords[] = {
-    "Casablanca",     "The Adventures of Robin Hood", "The Adventures of Alice",
-    "Star Trek",      "Doctor Who",                   "Metropolis",
-    "zardoz",         "A Night at the Opera",         "Brazil",
-    "The Third Man",  "Vertigo",                      "the adventures of zorro",
+    "Casablanca",
+    "The Adventures of Robin Hood",
+    "The Adventures of Alice",
+    "Star Trek",
+    "Doctor Who",
+    "Metropolis",
+    "zardoz",
+    "A Night at the Opera",
+    "Brazil",
+    "The Third Man",
+    "Vertigo",
+    "the adventures of zorro",
 };
 
 inline std::uint64_t film_hash(std::uint64_t n) {
@@ -79,7 +87,8 @@ inline void make_film(data::FlmRecord& f, std::uint32_t id) {
 // The number a film record carries, when it has one.
 inline std::optional<std::uint32_t> film_id(const data::FlmRecord& f) {
   const std::string n = f.TAPE_NUMBER.str() + f.COUNTER_NUM.str();
-  if (n.size() != 9 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (n.size() != 9 ||
+      !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(std::stoul(n));
@@ -95,7 +104,8 @@ inline bool film_is_whole(const data::FlmRecord& f, std::uint32_t id) {
 
 // Writes films 0 .. count-1 into a new film file (replacing one that is
 // there), in an order shuffled by `seed`. Returns the error text, or "".
-inline std::string write_catalogue(host::RecordStore& store, std::uint32_t count, std::uint32_t seed,
+inline std::string write_catalogue(host::RecordStore& store, std::uint32_t count,
+                                   std::uint32_t seed,
                                    const host::FileLayout& layout = data::films_layout()) {
   std::vector<std::uint32_t> ids(count);
   for (std::uint32_t i = 0; i < count; ++i) ids[i] = i;
@@ -151,7 +161,8 @@ inline std::string folded(std::string_view s) {
 // folded). Returns "" or the first pair out of order.
 inline std::string title_order_fault(const std::vector<data::FlmRecord>& films) {
   for (std::size_t i = 1; i < films.size(); ++i) {
-    const std::string a = folded(films[i - 1].MAIN_TITLE.view()) + folded(films[i - 1].EPISODE_TITL.view());
+    const std::string a =
+        folded(films[i - 1].MAIN_TITLE.view()) + folded(films[i - 1].EPISODE_TITL.view());
     const std::string b = folded(films[i].MAIN_TITLE.view()) + folded(films[i].EPISODE_TITL.view());
     if (b < a) {
       return "record " + std::to_string(i) + " \"" + films[i - 1].MAIN_TITLE.str() + "/" +

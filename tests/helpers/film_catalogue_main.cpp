@@ -38,7 +38,8 @@ std::string program_dir() {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: film_catalogue_main fill DATA_DIR COUNT SEED | check DATA_DIR COUNT | titles DATA_DIR\n");
+               "usage: film_catalogue_main fill DATA_DIR COUNT SEED | check DATA_DIR COUNT | "
+               "titles DATA_DIR\n");
   return 2;
 }
 
@@ -61,8 +62,9 @@ int main(int argc, char** argv) {
   host::RecordStore store(dir, *owner);
 
   if (command == "fill" && argc == 5) {
-    const std::string e = testing::write_catalogue(store, static_cast<std::uint32_t>(std::stoul(argv[3])),
-                                                   static_cast<std::uint32_t>(std::stoul(argv[4])));
+    const std::string e =
+        testing::write_catalogue(store, static_cast<std::uint32_t>(std::stoul(argv[3])),
+                                 static_cast<std::uint32_t>(std::stoul(argv[4])));
     if (!e.empty()) {
       std::printf("cannot write the catalogue: %s\n", e.c_str());
       return 1;

@@ -35,8 +35,8 @@
 #include "host/clock.h"
 #include "host/keys.h"
 #include "host/screen.h"
-#include "host/terminal.h"
 #include "host/scripted_terminal.h"
+#include "host/terminal.h"
 
 namespace cinetrove::test {
 

@@ -19,8 +19,8 @@
 #include "helpers/runtime_fixture.h"
 #include "host/keys.h"
 #include "host/program_end.h"
-#include "system/runtime.h"
 #include "host/scripted_terminal.h"
+#include "system/runtime.h"
 
 namespace cinetrove::testing {
 

@@ -20,16 +20,16 @@ struct Known {
 // A sample across the code page: the control-code glyphs, the ends of each
 // block, and the characters most easily mistyped in a table.
 constexpr Known kKnown[] = {
-    {0x00, 0x0000}, {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'}, {0x07, U'•'}, {0x08, U'◘'},
-    {0x0A, U'◙'}, {0x0D, U'♪'}, {0x0F, U'☼'}, {0x10, U'►'}, {0x11, U'◄'}, {0x12, U'↕'},
-    {0x13, U'‼'}, {0x14, U'¶'}, {0x15, U'§'}, {0x17, U'↨'}, {0x18, U'↑'}, {0x19, U'↓'},
-    {0x1A, U'→'}, {0x1B, U'←'}, {0x1C, U'∟'}, {0x1D, U'↔'}, {0x1E, U'▲'}, {0x1F, U'▼'},
-    {0x20, U' '}, {0x41, U'A'}, {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x82, U'é'},
-    {0x9B, U'¢'}, {0x9C, U'£'}, {0x9E, U'₧'}, {0x9F, U'ƒ'}, {0xA0, U'á'}, {0xA4, U'ñ'},
-    {0xA9, U'⌐'}, {0xB0, U'░'}, {0xB3, U'│'}, {0xBA, U'║'}, {0xC4, U'─'}, {0xC5, U'┼'},
-    {0xC9, U'╔'}, {0xCD, U'═'}, {0xDA, U'┌'}, {0xDB, U'█'}, {0xDC, U'▄'}, {0xDF, U'▀'},
-    {0xE1, U'ß'}, {0xE6, U'µ'}, {0xEA, U'Ω'}, {0xED, U'φ'}, {0xEE, U'ε'}, {0xF9, U'∙'},
-    {0xFA, U'·'}, {0xFC, U'ⁿ'}, {0xFE, U'■'}, {0xFF, 0x00A0},
+    {0x00, 0x0000}, {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'},   {0x07, U'•'}, {0x08, U'◘'},
+    {0x0A, U'◙'},   {0x0D, U'♪'}, {0x0F, U'☼'}, {0x10, U'►'},   {0x11, U'◄'}, {0x12, U'↕'},
+    {0x13, U'‼'},   {0x14, U'¶'}, {0x15, U'§'}, {0x17, U'↨'},   {0x18, U'↑'}, {0x19, U'↓'},
+    {0x1A, U'→'},   {0x1B, U'←'}, {0x1C, U'∟'}, {0x1D, U'↔'},   {0x1E, U'▲'}, {0x1F, U'▼'},
+    {0x20, U' '},   {0x41, U'A'}, {0x7E, U'~'}, {0x7F, U'⌂'},   {0x80, U'Ç'}, {0x82, U'é'},
+    {0x9B, U'¢'},   {0x9C, U'£'}, {0x9E, U'₧'}, {0x9F, U'ƒ'},   {0xA0, U'á'}, {0xA4, U'ñ'},
+    {0xA9, U'⌐'},   {0xB0, U'░'}, {0xB3, U'│'}, {0xBA, U'║'},   {0xC4, U'─'}, {0xC5, U'┼'},
+    {0xC9, U'╔'},   {0xCD, U'═'}, {0xDA, U'┌'}, {0xDB, U'█'},   {0xDC, U'▄'}, {0xDF, U'▀'},
+    {0xE1, U'ß'},   {0xE6, U'µ'}, {0xEA, U'Ω'}, {0xED, U'φ'},   {0xEE, U'ε'}, {0xF9, U'∙'},
+    {0xFA, U'·'},   {0xFC, U'ⁿ'}, {0xFE, U'■'}, {0xFF, 0x00A0},
 };
 
 TEST(Cp437, KnownCodesBothWays) {
@@ -52,7 +52,8 @@ TEST(Cp437, EveryCodeGoesThereAndBack) {
 
 TEST(Cp437, NulShowsAsBlankAndEveryOtherGlyphIsItsCharacter) {
   EXPECT_EQ(glyph(0x00), U' ');
-  for (int c = 1; c < 256; ++c) EXPECT_EQ(glyph(static_cast<std::uint8_t>(c)), to_unicode(static_cast<std::uint8_t>(c)));
+  for (int c = 1; c < 256; ++c)
+    EXPECT_EQ(glyph(static_cast<std::uint8_t>(c)), to_unicode(static_cast<std::uint8_t>(c)));
 }
 
 // The C library's converter knows codes 0x20 to 0xFF too (it gives the
@@ -68,7 +69,8 @@ TEST(Cp437, AgreesWithTheSystemConverterAboveTheControlCodes) {
     char* inp = &in;
     char* outp = reinterpret_cast<char*>(out);
     std::size_t inleft = 1, outleft = sizeof out;
-    ASSERT_NE(iconv(cd, &inp, &inleft, &outp, &outleft), static_cast<std::size_t>(-1)) << "code " << c;
+    ASSERT_NE(iconv(cd, &inp, &inleft, &outp, &outleft), static_cast<std::size_t>(-1))
+        << "code " << c;
     const char32_t expected = out[0] | (out[1] << 8) | (out[2] << 16) | (char32_t(out[3]) << 24);
     EXPECT_EQ(to_unicode(static_cast<std::uint8_t>(c)), expected) << "code 0x" << std::hex << c;
   }
@@ -84,19 +86,24 @@ TEST(Cp437, Utf8TextBecomesCodePageBytes) {
       {"", ""},
       {"Casablanca (1942)", "Casablanca (1942)"},
       {"Amélie", "Am\x82lie"},
-      {"Ça coûte £5", "\x80" "a co\x96te \x9C" "5"},
+      {"Ça coûte £5",
+       "\x80"
+       "a co\x96te \x9C"
+       "5"},
       {"╔═╗║█▀▄░", "\xC9\xCD\xBB\xBA\xDB\xDF\xDC\xB0"},
       {"►◄↑↓", "\x10\x11\x18\x19"},
-      {"\x10\x1B", "\x10\x1B"},              // control characters stand for their own codes
+      {"\x10\x1B", "\x10\x1B"},  // control characters stand for their own codes
       {"\x7F", "\x7F"},
-      {"β Ω", "\xE1 \xEA"},                    // look-alikes of the code page's Greek
-      {"日本", "??"},                           // characters the code page lacks
-      {"a😀b", "a?b"},                          // four-byte character
-      {"\xE2\x82", "??"},                       // truncated sequence: a '?' per byte
-      {"\xC0\xAF", "??"},                       // overlong '/'
-      {"\xED\xA0\x80", "???"},                  // a surrogate
-      {"x\x80y", "x?y"},                        // stray continuation byte
-      {"\xC3" "A", "?A"},                       // lead byte without its continuation
+      {"β Ω", "\xE1 \xEA"},     // look-alikes of the code page's Greek
+      {"日本", "??"},           // characters the code page lacks
+      {"a😀b", "a?b"},           // four-byte character
+      {"\xE2\x82", "??"},       // truncated sequence: a '?' per byte
+      {"\xC0\xAF", "??"},       // overlong '/'
+      {"\xED\xA0\x80", "???"},  // a surrogate
+      {"x\x80y", "x?y"},        // stray continuation byte
+      {"\xC3"
+       "A",
+       "?A"},  // lead byte without its continuation
   };
   for (const Case& c : cases) EXPECT_EQ(from_utf8(c.utf8), c.cp437) << c.utf8;
 }
@@ -108,8 +115,8 @@ TEST(Cp437, CodePageBytesBecomeUtf8) {
 }
 
 TEST(Cp437, EncodesAndDecodesEveryLength) {
-  for (char32_t ch : {U'A', U'é', U'═', U'😀', char32_t(0x7F), char32_t(0x80), char32_t(0x7FF), char32_t(0x800),
-                      char32_t(0xFFFF), char32_t(0x10000), char32_t(0x10FFFF)}) {
+  for (char32_t ch : {U'A', U'é', U'═', U'😀', char32_t(0x7F), char32_t(0x80), char32_t(0x7FF),
+                      char32_t(0x800), char32_t(0xFFFF), char32_t(0x10000), char32_t(0x10FFFF)}) {
     std::string bytes = encode_utf8(ch);
     std::string_view in = bytes;
     EXPECT_EQ(decode_utf8(in), ch) << int(ch);
@@ -120,9 +127,13 @@ TEST(Cp437, EncodesAndDecodesEveryLength) {
 }
 
 TEST(Cp437, MalformedUtf8MovesOnByOneByte) {
-  std::string_view in = "\xE2\x82" "A";
+  std::string_view in =
+      "\xE2\x82"
+      "A";
   EXPECT_EQ(decode_utf8(in), std::nullopt);
-  EXPECT_EQ(in, "\x82" "A");
+  EXPECT_EQ(in,
+            "\x82"
+            "A");
   EXPECT_EQ(decode_utf8(in), std::nullopt);
   EXPECT_EQ(decode_utf8(in), U'A');
 }

@@ -20,7 +20,7 @@ TEST(FreeMemory, MemAvailableFromMeminfo) {
        "Buffers:          123456 kB\n",
        std::uint64_t{21958500} * 1024},
       {"MemAvailable: 7 kB", std::uint64_t{7} * 1024},  // last line without a newline
-      {"MemAvailable:\t42\n", std::uint64_t{42}},         // no unit: bytes
+      {"MemAvailable:\t42\n", std::uint64_t{42}},       // no unit: bytes
       {"MemTotal: 100 kB\nMemFree: 50 kB\n", std::nullopt},
       {"MemAvailable: lots kB\n", std::nullopt},
       {"XMemAvailable: 5 kB\n", std::nullopt},
@@ -35,7 +35,7 @@ TEST(FreeMemory, MemAvailableFromMeminfo) {
 TEST(FreeMemory, RoomUnderACgroupLimit) {
   EXPECT_EQ(cgroup_room("1073741824\n", "73741824\n"), std::uint64_t{1000000000});
   EXPECT_EQ(cgroup_room("100\n", "150\n"), std::uint64_t{0});  // over the limit
-  EXPECT_EQ(cgroup_room("max\n", "150\n"), std::nullopt);       // no limit
+  EXPECT_EQ(cgroup_room("max\n", "150\n"), std::nullopt);      // no limit
   EXPECT_EQ(cgroup_room("", "150"), std::nullopt);
 }
 

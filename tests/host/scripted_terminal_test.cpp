@@ -1,11 +1,12 @@
 // The scripted terminal the tests drive the screen with: keys in order,
 // pauses that hold back the next key on the clock, and the end of the
 // script.
+#include "host/scripted_terminal.h"
+
 #include <gtest/gtest.h>
 
 #include "host/clock.h"
 #include "host/terminal.h"
-#include "host/scripted_terminal.h"
 
 namespace cinetrove::host {
 namespace {

@@ -112,9 +112,10 @@ TEST_F(SorterTest, NamesAndCodesLieInKeyOrder) {
     s.resize(n, ' ');
     return s;
   };
-  EXPECT_EQ(read_records<data::PeoRecord>(data::people_layout()),
-            (std::vector<std::string>{pad("adams", 20), pad("Brown", 20), pad("brownlow", 20),
-                                      pad("\x90mile Zola", 20), pad("Zeta Jones", 20)}));  // \x90 is E
+  EXPECT_EQ(
+      read_records<data::PeoRecord>(data::people_layout()),
+      (std::vector<std::string>{pad("adams", 20), pad("Brown", 20), pad("brownlow", 20),
+                                pad("\x90mile Zola", 20), pad("Zeta Jones", 20)}));  // \x90 is E
   EXPECT_EQ(read_records<data::CodRecord>(data::codes_layout()),
             (std::vector<std::string>{pad("CComedy", 11), pad("Cdrama", 11), pad("SABC", 11),
                                       pad("SHBO", 11), pad("", 11)}));

@@ -78,7 +78,10 @@ TEST_F(CodeFormTest, AddsProperCasedOrAsTypedAndRefusesDuplicatesOfItsType) {
       {"capitals are kept", "C", "COMEDY", key::Enter, {"C:COMEDY", "C:Drama", "S:Cable"}},
       {"a digit first is kept", "C", "3d film", key::Enter, {"C:3d film", "C:Drama", "S:Cable"}},
       {"F2 runs the same checks", "C", "western", key::F2, {"C:Drama", "C:Western", "S:Cable"}},
-      {"the same text in the other type", "S", "drama", key::Enter,
+      {"the same text in the other type",
+       "S",
+       "drama",
+       key::Enter,
        {"C:Drama", "S:Cable", "S:Drama"}},
       {"duplicate in its type", "C", "Drama", key::Enter, start},
       {"duplicate differing in case", "C", "drama", key::Enter, start},
@@ -122,7 +125,10 @@ TEST_F(CodeFormTest, ChangingToAnotherCodeOfTheTypeIsRefused) {
   const std::vector<Case> cases = {
       {"to another code of the type", "Comedy", "drama", true, start},
       {"to its own text in capitals", "Drama", "DRAMA", false, {"C:Comedy", "C:DRAMA", "S:Comedy"}},
-      {"to its own text in lower case", "Drama", "drama", false,
+      {"to its own text in lower case",
+       "Drama",
+       "drama",
+       false,
        {"C:Comedy", "C:Drama", "S:Comedy"}},
       {"to a new text", "Comedy", "farce", false, {"C:Drama", "C:Farce", "S:Comedy"}},
   };
@@ -151,7 +157,8 @@ TEST_F(CodeFormTest, EscAfterEditingWritesNothing) {
       {"add, typing discarded then back out", data::request::kAdd, {'x', key::Esc, key::Esc}},
       {"add, Up then Esc", data::request::kAdd, {'x', key::Up}},
       {"add, F7", data::request::kAdd, {'x', key::F7}},
-      {"change, typing discarded then back out", data::request::kChange,
+      {"change, typing discarded then back out",
+       data::request::kChange,
        {key::F9, 'x', key::Esc, key::Esc}},
       {"change, F7", data::request::kChange, {key::F9, 'x', key::F7}},
   };

@@ -98,7 +98,8 @@ TEST_F(PreferTest, EscLeavesTheBufferChangedAndTheFileAsItWas) {
   const std::string old_heading(data::cfg::kDefaultHeading);
   const std::vector<Case> cases = {
       {"completed with Enter, then Esc back out", {key::Enter, key::Esc, key::Esc}, "My Films"},
-      {"typed, then Esc twice: the typing is discarded", {key::Esc, key::Esc},
+      {"typed, then Esc twice: the typing is discarded",
+       {key::Esc, key::Esc},
        data::cfg::kDefaultHeading.data()},
       {"completed, then F7", {key::Enter, key::F7}, "My Films"},
   };

@@ -19,8 +19,8 @@
 #include "helpers/runtime_fixture.h"
 #include "helpers/screen_driver.h"
 #include "host/keys.h"
-#include "system/file_set.h"
 #include "host/scripted_terminal.h"
+#include "system/file_set.h"
 
 namespace cinetrove::testing {
 
@@ -138,13 +138,16 @@ class ReportFixture : public RuntimeFixture {
   }
   using RuntimeFixture::press;
 
-  std::string text(int row, int col, int width) const { return screen.grid().text(row, col, width); }
+  std::string text(int row, int col, int width) const {
+    return screen.grid().text(row, col, width);
+  }
 
   std::string dump() const {
     std::string out;
     for (int r = 1; r <= host::kRows; ++r) {
       out += (r < 10 ? " " : "") + std::to_string(r) + " |";
-      for (char c : screen.grid().text(r)) out.push_back(test::printable(static_cast<unsigned char>(c)));
+      for (char c : screen.grid().text(r))
+        out.push_back(test::printable(static_cast<unsigned char>(c)));
       out += "|\n";
     }
     return out;
@@ -165,8 +168,8 @@ class ReportFixture : public RuntimeFixture {
     for (int c = col; c < col + static_cast<int>(want.size()); ++c) {
       if (attr_at(row, c) != a) {
         ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "row " << row << " column " << c << " has colours 0x" << std::hex << int(attr_at(row, c))
-            << ", expected 0x" << a;
+            << "row " << row << " column " << c << " has colours 0x" << std::hex
+            << int(attr_at(row, c)) << ", expected 0x" << a;
         return;
       }
     }

@@ -27,8 +27,8 @@
 #include "host/keys.h"
 #include "host/printer.h"
 #include "host/program_runner.h"
-#include "system/file_set.h"
 #include "host/scripted_terminal.h"
+#include "system/file_set.h"
 
 namespace cinetrove::testing {
 

@@ -23,7 +23,8 @@ using host::attr;
 
 constexpr std::uint8_t kWindow = 0x31, kTitle = 0x3F, kHeading = 0x71, kShadow = 0x08,
                        kBar = attr(15, 1);
-constexpr std::string_view kDefault = "Enter the usual heading you want printed on your reports here.";
+constexpr std::string_view kDefault =
+    "Enter the usual heading you want printed on your reports here.";
 
 // Screen places: the window stands at row 9, column 7; the pick list's
 // rows are screen rows 13 to 18, its text from column 29.
@@ -142,8 +143,9 @@ TEST_F(ReportSetupTest, PickListShowsTheSixOrdersInAlphabeticalOrder) {
   add_delivered_sorts();
   press(key::Enter);
   ASSERT_FALSE(set_up());  // waiting in the pick list
-  const std::vector<std::string> want = {"Category, Rating", "Category, Title", "Rating, Category",
-                                         "Rating, Title",    "Tape Number, Counter", "Title, Episode"};
+  const std::vector<std::string> want = {"Category, Rating",     "Category, Title",
+                                         "Rating, Category",     "Rating, Title",
+                                         "Tape Number, Counter", "Title, Episode"};
   for (int n = 1; n <= 6; ++n) {
     std::string w = want[n - 1];
     w.resize(25, ' ');
@@ -166,7 +168,9 @@ TEST_F(ReportSetupTest, ChoosingAnOrderFillsTheBufferAndTheSortName) {
     const char* description;
   };
   const std::vector<Case> cases = {
-      {0, "6", "Category, Rating"}, {2, "5", "Rating, Category"}, {4, "1", "Tape Number, Counter"},
+      {0, "6", "Category, Rating"},
+      {2, "5", "Rating, Category"},
+      {4, "1", "Tape Number, Counter"},
       {5, "2", "Title, Episode"},
   };
   for (const Case& c : cases) {
@@ -185,8 +189,7 @@ TEST_F(ReportSetupTest, ChoosingAnOrderFillsTheBufferAndTheSortName) {
   }
   // The set-up opened SORTS itself and closes it on leaving.
   EXPECT_FALSE(files().sorts().is_open());
-  EXPECT_TRUE(rt->cfm.T_CFM_Proc.empty() ||
-              rt->cfm.T_CFM_Proc.back().NAME != "RPTSTP");
+  EXPECT_TRUE(rt->cfm.T_CFM_Proc.empty() || rt->cfm.T_CFM_Proc.back().NAME != "RPTSTP");
 }
 
 TEST_F(ReportSetupTest, NextSetUpStartsTheListOnTheLastChoice) {
@@ -329,9 +332,12 @@ TEST(SortOrderKey, TheSixOrdersAndNothingElse) {
     bool build;
   };
   const std::vector<Case> cases = {
-      {"1", data::FLM_KTAPE, false},      {"2", data::FLM_KTITLE, false},
-      {"3", data::FLM_CAT_MAIN, true},    {"4", data::FLM_RAT_MAIN, true},
-      {"5", data::FLM_RAT_CAT, true},     {"6", data::FLM_CAT_RAT, true},
+      {"1", data::FLM_KTAPE, false},
+      {"2", data::FLM_KTITLE, false},
+      {"3", data::FLM_CAT_MAIN, true},
+      {"4", data::FLM_RAT_MAIN, true},
+      {"5", data::FLM_RAT_CAT, true},
+      {"6", data::FLM_CAT_RAT, true},
       {"3              ", data::FLM_CAT_MAIN, true},
       {"", host::RecordFile::kRecordOrder, false},
       {"7", host::RecordFile::kRecordOrder, false},

@@ -4,7 +4,6 @@
 #include "system/file_set.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,9 +15,9 @@
 
 #include "data/codes_record.h"
 #include "data/layouts.h"
-#include "host/stop_box.h"
 #include "helpers/shell_fixture.h"
 #include "host/records/record_file_fixture.h"
+#include "host/stop_box.h"
 
 namespace cinetrove::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "system/dialogs.h"
 #include "helpers/shell_fixture.h"
+#include "system/dialogs.h"
 
 namespace cinetrove::testing {
 namespace {

@@ -2,12 +2,12 @@
 // print from the report writer's LF CR and CR LF line ends, its padding of
 // CR and runs of LF, overprinting after a lone CR, tabs and form feeds;
 // the 66-line pages; and the search with its going round.
-#include "../../tools/page/document.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "../../tools/page/document.h"
 
 namespace cinetrove::page {
 namespace {
@@ -26,7 +26,9 @@ TEST(PageDocument, LinesAsPrinted) {
       {"a blank line inside a block", "a\n\n\rb\r\n\r", {"a", "", "b"}},
       // A detail block ending in its blank line, then the page finished
       // with CR and two LF, then the footer.
-      {"a page finished with CR and two LF", "last\r\n\n\r\r\n\n   1\r\n\r", {"last", "", "", "", "   1"}},
+      {"a page finished with CR and two LF",
+       "last\r\n\n\r\r\n\n   1\r\n\r",
+       {"last", "", "", "", "   1"}},
       {"the zero-line closing block", "x\r\n\r\r", {"x"}},
       {"CR LF and LF files", "dos\r\nunix\nend", {"dos", "unix", "end"}},
       {"text after CR overprints", "abcdef\rXY\r\n", {"XYcdef"}},
@@ -84,7 +86,8 @@ TEST(PageDocument, FindGoesForwardAndRoundOnce) {
       {"", 0, 0, std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.line) + "," + std::to_string(c.col));
+    SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.line) + "," +
+                 std::to_string(c.col));
     const auto got = find(d, c.text, c.line, c.col);
     ASSERT_EQ(got.has_value(), c.want.has_value());
     if (!got) continue;

@@ -14,10 +14,10 @@
 #include "data/files.h"
 #include "data/layouts.h"
 #include "data/memory.h"
-#include "setup/delivered_text.h"
 #include "helpers/runtime_fixture.h"
 #include "host/help_text.h"
 #include "host/records/record_file.h"
+#include "setup/delivered_text.h"
 
 namespace cinetrove::testing {
 namespace {

@@ -14,8 +14,8 @@
 #include "data/layouts.h"
 #include "helpers/runtime_fixture.h"
 #include "host/keys.h"
-#include "system/file_set.h"
 #include "host/scripted_terminal.h"
+#include "system/file_set.h"
 
 namespace cinetrove::testing {
 

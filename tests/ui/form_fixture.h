@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "data/layouts.h"
+#include "helpers/shell_fixture.h"
 #include "host/keys.h"
 #include "host/records/record_file.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
-#include "helpers/shell_fixture.h"
 
 namespace cinetrove::testing {
 

@@ -18,10 +18,10 @@ TEST(ProperTest, RaisesWordStartsAndLowersTheRest) {
       {"drama", "Drama"},
       {"tv movie", "Tv Movie"},
       {"sci-fi western", "Sci-fi Western"},
-      {"DRAMA", "Drama"},                  // PROPER itself lowers capitals
-      {"o'brien", "O'brien"},              // not after an apostrophe
+      {"DRAMA", "Drama"},      // PROPER itself lowers capitals
+      {"o'brien", "O'brien"},  // not after an apostrophe
       {"mary-kate jones", "Mary-kate Jones"},
-      {"2nd unit", "2nd Unit"},            // not after a digit; a digit is not raised
+      {"2nd unit", "2nd Unit"},                  // not after a digit; a digit is not raised
       {"the  big   sleep", "The  Big   Sleep"},  // after each blank of a run
       {" leading", " Leading"},
       {"x", "X"},
@@ -46,9 +46,8 @@ TEST(ProperTest, FormsProperCaseOnlyTextsThatStartAfterZ) {
     bool wanted;
   };
   const Case cases[] = {
-      {"drama", true},   {"DRAMA", false}, {"Drama", false}, {"1st", false},
-      {" drama", false}, {"", false},      {"[x", true},     {"\x84x", true},
-      {"Zed", false},    {"_x", true},
+      {"drama", true}, {"DRAMA", false}, {"Drama", false}, {"1st", false}, {" drama", false},
+      {"", false},     {"[x", true},     {"\x84x", true},  {"Zed", false}, {"_x", true},
   };
   for (const auto& c : cases) EXPECT_EQ(wants_proper_case(c.in), c.wanted) << "\"" << c.in << "\"";
 }

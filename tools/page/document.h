@@ -27,7 +27,9 @@ struct Document {
 
   int line_count() const { return static_cast<int>(lines.size()); }
   // Pages of 66 lines; an empty document has one (empty) page.
-  int page_count() const { return line_count() == 0 ? 1 : (line_count() + kPageLines - 1) / kPageLines; }
+  int page_count() const {
+    return line_count() == 0 ? 1 : (line_count() + kPageLines - 1) / kPageLines;
+  }
   // The page (from 1) a line (from 0) is on.
   static int page_of(int line) { return line / kPageLines + 1; }
   static int first_line_of(int page) { return (page - 1) * kPageLines; }
@@ -95,7 +97,8 @@ inline std::optional<Match> find(const Document& doc, std::string_view text, int
     if (l.size() < text.size()) return std::nullopt;
     for (std::size_t i = from; i + text.size() <= l.size(); ++i) {
       bool same = true;
-      for (std::size_t j = 0; j < text.size() && same; ++j) same = folded(l[i + j]) == folded(text[j]);
+      for (std::size_t j = 0; j < text.size() && same; ++j)
+        same = folded(l[i + j]) == folded(text[j]);
       if (same) return i;
     }
     return std::nullopt;
@@ -106,9 +109,11 @@ inline std::optional<Match> find(const Document& doc, std::string_view text, int
   // Step 0 is the rest of the starting line; step n its part before col.
   for (int step = 0; step <= n; ++step) {
     const int l = (line + step) % n;
-    const auto i = at(doc.lines[static_cast<std::size_t>(l)], step == 0 ? static_cast<std::size_t>(col) : 0);
+    const auto i =
+        at(doc.lines[static_cast<std::size_t>(l)], step == 0 ? static_cast<std::size_t>(col) : 0);
     if (step == n) {
-      if (i && static_cast<int>(*i) < col) return Match{l, static_cast<int>(*i), static_cast<int>(text.size()), true};
+      if (i && static_cast<int>(*i) < col)
+        return Match{l, static_cast<int>(*i), static_cast<int>(text.size()), true};
       break;
     }
     if (i) return Match{l, static_cast<int>(*i), static_cast<int>(text.size()), line + step >= n};

@@ -1,7 +1,7 @@
+#include "host/records/dos_name.h"
+
 #include <string>
 #include <string_view>
-
-#include "host/records/dos_name.h"
 
 namespace cinetrove::host {
 

@@ -1,7 +1,8 @@
 #include "host/records/key_cursor.h"
-#include "host/records/record_file.h"
 
 #include <algorithm>
+
+#include "host/records/record_file.h"
 
 namespace cinetrove::host {
 
@@ -19,7 +20,8 @@ void KeyCursor::start(int key) {
   window_.clear();
 }
 
-void KeyCursor::start_at(int key, Bound forward, Bound backward, const std::string* exact, std::int64_t no) {
+void KeyCursor::start_at(int key, Bound forward, Bound backward, const std::string* exact,
+                         std::int64_t no) {
   start(key);
   at_start_ = false;
   forward_ = std::move(forward);

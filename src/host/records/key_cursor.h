@@ -39,7 +39,8 @@ class KeyCursor {
     bool inclusive = true;
   };
 
-  KeyCursor(const RecordSchema& schema, const FileLayout& layout) : schema_(schema), layout_(layout) {}
+  KeyCursor(const RecordSchema& schema, const FileLayout& layout)
+      : schema_(schema), layout_(layout) {}
 
   void attach(Db* db);  // nullptr: the file was closed (statements go)
 
@@ -69,8 +70,8 @@ class KeyCursor {
   struct Window {
     std::vector<Entry> entries;
     std::size_t pos = 0;
-    int dir = 0;             // 0: none
-    bool complete = false;   // the query found fewer than it asked for
+    int dir = 0;            // 0: none
+    bool complete = false;  // the query found fewer than it asked for
     std::int64_t limit = kFirstWindow;
     void clear() {
       entries.clear();

@@ -50,7 +50,8 @@ Status RecordFile::create() {
   Status e;
   if (new_lock.take(store_.disk(), fresh, true, e) != FileLock::Result::kTaken)
     return done(e.good() ? in_use() : e);
-  if (Status s = make_record_file(fresh, layout_, m.schema, store_.impl().key.raw_key(), nullptr); !s.good()) {
+  if (Status s = make_record_file(fresh, layout_, m.schema, store_.impl().key.raw_key(), nullptr);
+      !s.good()) {
     disk::remove_if_present(store_.disk(), fresh);
     disk::remove_if_present(store_.disk(), fresh + std::string(disk::kJournal));
     return done(s);

@@ -84,9 +84,9 @@ struct RecordFile::Impl {
   FileLock lock;
   KeyCursor cursor;
   std::optional<Stmt> fetch, insert, update, erase, max_no, count, data_version;
-  std::vector<Stmt> erase_index;  // per key built on demand
-  std::map<int, Stmt> get_stmts;  // per key
-  std::optional<Stmt> side_old;   // a record's stored bytes, for its old terms
+  std::vector<Stmt> erase_index;               // per key built on demand
+  std::map<int, Stmt> get_stmts;               // per key
+  std::optional<Stmt> side_old;                // a record's stored bytes, for its old terms
   std::optional<SideWriter> side;              // the side indexes' writes
   std::vector<std::optional<Stmt>> side_find;  // per side index: exact, prefix
 

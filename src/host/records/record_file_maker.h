@@ -19,8 +19,8 @@ namespace cinetrove::host {
 // its keys computed afresh, and the key indexes; one transaction.
 // Errors: 40 when two records hold one value of a unique key; a text for
 // anything else (the new file is then left for the caller to delete).
-Status make_record_file(const std::string& path, const FileLayout& layout, const RecordSchema& schema,
-                        std::string_view raw_key, Db* source);
+Status make_record_file(const std::string& path, const FileLayout& layout,
+                        const RecordSchema& schema, std::string_view raw_key, Db* source);
 
 // The meta rows a file carries.
 inline constexpr const char* kMetaFormat = "format";

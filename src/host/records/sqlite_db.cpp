@@ -74,8 +74,7 @@ void Db::Closer::operator()(sqlite3* db) const {
   sqlite3_close_v2(db);
 }
 
-Status Db::open(const std::string& path, bool read_only, bool create,
-                std::string_view raw_key) {
+Status Db::open(const std::string& path, bool read_only, bool create, std::string_view raw_key) {
   close();
   sqlite3* raw = nullptr;
   int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;

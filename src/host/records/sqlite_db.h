@@ -45,8 +45,7 @@ class Db {
   // Opens an existing file (create = false) or makes it (create = true);
   // read_only opens without write access. The key and the page size are set
   // before the first access, as enciphered files need.
-  Status open(const std::string& path, bool read_only, bool create,
-              std::string_view raw_key);
+  Status open(const std::string& path, bool read_only, bool create, std::string_view raw_key);
   void close();
   bool is_open() const { return db_ != nullptr; }
   sqlite3* handle() const { return db_.get(); }

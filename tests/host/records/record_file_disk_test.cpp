@@ -65,7 +65,8 @@ TEST_F(DiskFiles, CreateUsesTheDosNameAndFindsAFileOfAnyCase) {
 }
 
 TEST_F(DiskFiles, RemoveDeletesTheFileWithItsCompanions) {
-  for (const char* c : {"-keys", "-journal", "-new"}) testing::write_file_bytes(dir.file(std::string("CINETRV.DAT") + c), "");
+  for (const char* c : {"-keys", "-journal", "-new"})
+    testing::write_file_bytes(dir.file(std::string("CINETRV.DAT") + c), "");
   testing::write_file_bytes(dir.file("PEOPLE.DAT"), "another file stays");
   ASSERT_TRUE(f.file.remove().good()) << f.file.last().text;
   EXPECT_EQ(testing::listing(dir.path()), Names{"PEOPLE.DAT"});

@@ -20,11 +20,13 @@ using testing::TempDir;
 namespace film = testing::film;
 
 // Runs SQL on a record file with the owner's key, as another tool might.
-void raw_sql(const std::string& path, const std::string& sql, std::string_view owner = testing::kOwner) {
+void raw_sql(const std::string& path, const std::string& sql,
+             std::string_view owner = testing::kOwner) {
   OwnerKey key(owner);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  std::string all = ("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096; " + sql;
+  std::string all = ("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") +
+                    "; PRAGMA cipher_page_size = 4096; " + sql;
   char* msg = nullptr;
   EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
   sqlite3_free(msg);
@@ -35,10 +37,15 @@ std::int64_t root_page(const std::string& path, const std::string& index) {
   OwnerKey key(testing::kOwner);
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_exec(
+      db,
+      (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096")
+          .c_str(),
+      nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, ("SELECT rootpage FROM sqlite_master WHERE name = '" + index + "'").c_str(), -1, &st,
-                     nullptr);
+  sqlite3_prepare_v2(db,
+                     ("SELECT rootpage FROM sqlite_master WHERE name = '" + index + "'").c_str(),
+                     -1, &st, nullptr);
   std::int64_t page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
   sqlite3_finalize(st);
   sqlite3_close(db);
@@ -57,7 +64,8 @@ class Opening : public ::testing::Test {
   void make_films(int n) {
     ASSERT_TRUE(f.file.create().good());
     for (int i = 0; i < n; ++i) {
-      ASSERT_TRUE(f.add({.title = "Film " + std::to_string(1000 - i), .tape = std::to_string(i),
+      ASSERT_TRUE(f.add({.title = "Film " + std::to_string(1000 - i),
+                         .tape = std::to_string(i),
                          .memo = "memo " + std::to_string(i)})
                       .good());
     }
@@ -106,7 +114,8 @@ TEST_F(Opening, ForeignAndDamagedFilesGiveATextAndStayUntouched) {
     TempDir other;
     FilmSet g(other.path());
     EXPECT_TRUE(g.file.create().good());
-    for (int i = 0; i < 40; ++i) EXPECT_TRUE(g.add({.title = "T" + std::to_string(i), .memo = "m"}).good());
+    for (int i = 0; i < 40; ++i)
+      EXPECT_TRUE(g.add({.title = "T" + std::to_string(i), .memo = "m"}).good());
     g.file.close();
     return testing::read_file_bytes(other.file("CINETRV.DAT"));
   };
@@ -127,25 +136,30 @@ TEST_F(Opening, ForeignAndDamagedFilesGiveATextAndStayUntouched) {
        [&] {
          sqlite3* db = nullptr;
          sqlite3_open(path().c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB); INSERT INTO records VALUES (1, x'00')",
+         sqlite3_exec(db,
+                      "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB); INSERT INTO records "
+                      "VALUES (1, x'00')",
                       nullptr, nullptr, nullptr);
          sqlite3_close(db);
        },
        "data file"},
-      {"text file", [&] { testing::write_file_bytes(path(), "Tape 1: Casablanca\nTape 2: Vertigo\n"); },
+      {"text file",
+       [&] { testing::write_file_bytes(path(), "Tape 1: Casablanca\nTape 2: Vertigo\n"); },
        "data file"},
       {"empty file", [&] { testing::write_file_bytes(path(), ""); }, "data file"},
       {"random bytes",
        [&] {
          std::string b(3 * 4096, '\0');
-         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 2654435761u) >> 13);
+         for (std::size_t i = 0; i < b.size(); ++i)
+           b[i] = static_cast<char>((i * 2654435761u) >> 13);
          testing::write_file_bytes(path(), b);
        },
        "data file"},
-      {"truncated to half", [&] { testing::write_file_bytes(path(), film_bytes.substr(0, film_bytes.size() / 2)); },
+      {"truncated to half",
+       [&] { testing::write_file_bytes(path(), film_bytes.substr(0, film_bytes.size() / 2)); },
        "damaged"},
-      {"truncated inside the first page", [&] { testing::write_file_bytes(path(), film_bytes.substr(0, 1000)); },
-       ""},
+      {"truncated inside the first page",
+       [&] { testing::write_file_bytes(path(), film_bytes.substr(0, 1000)); }, ""},
       {"first page flipped",
        [&] {
          std::string b = film_bytes;
@@ -196,7 +210,8 @@ TEST_F(Opening, AMissingKeyIndexAsksForARebuildThatRestoresIt) {
   EXPECT_TRUE(f.file.is_open());  // so that the rebuild can follow
   EXPECT_EQ(f.file.set(film::KTITLE).code, err::kRebuildKeys);
   EXPECT_EQ(f.file.add().code, err::kRebuildKeys);
-  EXPECT_EQ(titles_by_key(RecordFile::kRecordOrder).size(), expected.size());  // record order still reads
+  EXPECT_EQ(titles_by_key(RecordFile::kRecordOrder).size(),
+            expected.size());  // record order still reads
   ASSERT_TRUE(f.file.build().good()) << f.file.last().text;
   EXPECT_TRUE(f.file.is_open());
   EXPECT_EQ(titles_by_key(film::KTITLE), expected);
@@ -260,7 +275,8 @@ TEST_F(Opening, DamageFoundInAKeyIsRememberedUntilABuildRepairsIt) {
 TEST_F(Opening, DamageInAnIndexBuiltOnDemandIsRepairedByBuildingIt) {
   ASSERT_TRUE(f.file.create().good());
   for (int i = 0; i < 300; ++i) {
-    ASSERT_TRUE(f.add({.title = "T" + std::to_string(i), .category = "C" + std::to_string(i % 7),
+    ASSERT_TRUE(f.add({.title = "T" + std::to_string(i),
+                       .category = "C" + std::to_string(i % 7),
                        .rating = "R" + std::to_string(i % 3)})
                     .good());
   }
@@ -302,7 +318,11 @@ TEST_F(Opening, AFileLeftInAnotherJournalModeGetsItsRollbackJournalBack) {
   OwnerKey key(testing::kOwner);
   sqlite3* db = nullptr;
   sqlite3_open(path().c_str(), &db);
-  sqlite3_exec(db, (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_exec(
+      db,
+      (("PRAGMA key = \"" + std::string(key.raw_key()) + "\"") + "; PRAGMA cipher_page_size = 4096")
+          .c_str(),
+      nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);

@@ -31,8 +31,8 @@ std::vector<std::string> dump(RecordStore& store, const FileLayout& layout) {
   if (!s.good()) return {"open failed: " + s.text};
   f.set();
   while (!f.eof() && f.next().good()) {
-    out.push_back(std::to_string(f.pointer()) + ":" + std::string(b.rec.begin(), b.rec.end()) + "|" +
-                  std::string(b.memo.begin(), b.memo.end()));
+    out.push_back(std::to_string(f.pointer()) + ":" + std::string(b.rec.begin(), b.rec.end()) +
+                  "|" + std::string(b.memo.begin(), b.memo.end()));
   }
   for (int k = 0; k < static_cast<int>(layout.keys.size()); ++k) {
     f.set(k);
@@ -103,9 +103,14 @@ TEST(CodesFile, SameCodeTextOnceForEachTypeAndBlankCodesOutsideTheKey) {
     const char* code;
     int result;
   } cases[] = {
-      {"C", "WESTERN", err::kNone}, {"S", "WESTERN", err::kNone}, {"c", "western", err::kDuplicate},
-      {"", "", err::kNone},         {"", "", err::kNone},  // blank records are outside the unique key
-      {"S", "", err::kNone},        {"s", "", err::kDuplicate},
+      {"C", "WESTERN", err::kNone},
+      {"S", "WESTERN", err::kNone},
+      {"c", "western", err::kDuplicate},
+      {"", "", err::kNone},
+      {"", "", err::kNone},  // blank records are outside the unique
+                             // key
+      {"S", "", err::kNone},
+      {"s", "", err::kDuplicate},
   };
   for (const auto& c : cases) EXPECT_EQ(add(c.type, c.code), c.result) << c.type << "/" << c.code;
   EXPECT_EQ(file.records(), 5);
@@ -132,8 +137,8 @@ class FilmWrites : public ::testing::Test {
 
 TEST_F(FilmWrites, PutRewritesTheRecordLastReadWithItsKeysAndDeleteRemovesItFromEveryKey) {
   ASSERT_TRUE(f.add({.title = "Bravo", .tape = "0002", .memo = "old memo"}).good());  // 1
-  ASSERT_TRUE(f.add({.title = "Alpha", .tape = "0001"}).good());                       // 2
-  ASSERT_TRUE(f.add({.title = "Charlie", .tape = "0003"}).good());                     // 3
+  ASSERT_TRUE(f.add({.title = "Alpha", .tape = "0001"}).good());                      // 2
+  ASSERT_TRUE(f.add({.title = "Charlie", .tape = "0003"}).good());                    // 3
   ASSERT_TRUE(f.file.build(film::CAT_MAIN).good());
   EXPECT_EQ(through(film::KTITLE), (std::vector<std::int64_t>{2, 1, 3}));
 
@@ -154,7 +159,8 @@ TEST_F(FilmWrites, PutRewritesTheRecordLastReadWithItsKeysAndDeleteRemovesItFrom
   EXPECT_EQ(f.file.pointer(), 0);
   EXPECT_EQ(f.file.del().code, err::kNoRecord);  // nothing read since
   EXPECT_EQ(f.file.put().code, err::kNoRecord);
-  for (int key : {RecordFile::kRecordOrder, int{film::KTITLE}, int{film::KTAPE}, int{film::CAT_MAIN}}) {
+  for (int key :
+       {RecordFile::kRecordOrder, int{film::KTITLE}, int{film::KTAPE}, int{film::CAT_MAIN}}) {
     auto nos = through(key);
     EXPECT_EQ(std::count(nos.begin(), nos.end(), 3), 0) << key;
   }
@@ -194,13 +200,38 @@ TEST_F(FilmWrites, AFailingWriteHookLeavesTheFileUnchanged) {
     const char* op;
     std::function<Status()> run;
   } cases[] = {
-      {"add", [&] { f.fill({.title = "New"}); return f.file.add(); }},
-      {"put", [&] { f.file.get_no(1); f.b.put(film::kTitleHead, 4, "Lost"); return f.file.put(); }},
-      {"delete", [&] { f.file.get_no(1); return f.file.del(); }},
+      {"add",
+       [&] {
+         f.fill({.title = "New"});
+         return f.file.add();
+       }},
+      {"put",
+       [&] {
+         f.file.get_no(1);
+         f.b.put(film::kTitleHead, 4, "Lost");
+         return f.file.put();
+       }},
+      {"delete",
+       [&] {
+         f.file.get_no(1);
+         return f.file.del();
+       }},
       {"build", [&] { return f.file.build(); }},
-      {"create", [&] { f.file.close(); return f.file.create(); }},
-      {"rename", [&] { f.file.close(); return f.file.rename("OldFilms"); }},
-      {"remove", [&] { f.file.close(); return f.file.remove(); }},
+      {"create",
+       [&] {
+         f.file.close();
+         return f.file.create();
+       }},
+      {"rename",
+       [&] {
+         f.file.close();
+         return f.file.rename("OldFilms");
+       }},
+      {"remove",
+       [&] {
+         f.file.close();
+         return f.file.remove();
+       }},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(f.file.is_open() || f.file.open().good());
@@ -226,7 +257,8 @@ TEST_F(FilmWrites, ARealWriteFailureComesBackAsATextWithTheFileUnchanged) {
   const auto before = dump(f.store, film::layout());
   ASSERT_TRUE(f.file.open().good());
 
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old);
   rlimit saved{};
