@@ -12,8 +12,11 @@ std::string shown_path(const std::string& path) {
   const char* home = std::getenv("HOME");
   if (home && *home) {
     const std::string h = home;
-    if (path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
-      return "~" + path.substr(h.size());
+    if (path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/') {
+      std::string shown(1, '~');
+      shown.append(path, h.size(), std::string::npos);
+      return shown;
+    }
   }
   return path;
 }

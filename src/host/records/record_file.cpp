@@ -592,6 +592,17 @@ Status RecordFile::del() {
 
 namespace {
 
+void restore_cache_after_batch(RecordFile::Impl& m) {
+  if (m.cache_before_batch > 0 && m.cache_before_batch < kBatchCacheKiB) {
+    m.db.exec(("PRAGMA cache_size = -" + std::to_string(m.cache_before_batch)).c_str());
+  }
+  m.cache_before_batch = 0;
+}
+
+}  // namespace
+
+namespace {
+
 // Beginning or committing a batch: damaged pages mark the keys.
 Status batch_result(RecordFile::Impl& m, int rc) {
   if (is_damage(rc)) return m.key_result(rebuild_needed());
@@ -611,6 +622,13 @@ Status RecordFile::begin_batch() {
     return done(batch_result(m, rc));
   }
   m.batch_failed = false;
+  // A batch writes its keys and side-index terms all over the file: a
+  // larger cache keeps those pages until the commit instead of spilling
+  // them to the file again and again.
+  m.cache_before_batch = read_cache_kib();
+  if (m.cache_before_batch < kBatchCacheKiB) {
+    m.db.exec(("PRAGMA cache_size = -" + std::to_string(kBatchCacheKiB)).c_str());
+  }
   return done(Status::ok());
 }
 
@@ -625,6 +643,7 @@ Status RecordFile::commit_batch() {
     return done(batch_result(m, rc));
   }
   m.batch.reset();
+  restore_cache_after_batch(m);
   m.cursor.invalidate();
   return done(Status::ok());
 }
@@ -633,6 +652,7 @@ void RecordFile::rollback_batch() {
   Impl& m = *impl_;
   if (!m.batch) return;
   m.batch.reset();  // rolls back what is still open
+  restore_cache_after_batch(m);
   m.batch_failed = false;
   m.pointer = 0;
   m.count_cache = -1;

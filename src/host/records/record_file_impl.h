@@ -31,6 +31,8 @@ inline Status no_such_key() { return {err::kOther, "no such key in this file"}; 
 // SQLite's default read cache of a connection (RecordFile::buffer gives a
 // long run more).
 inline constexpr int kDefaultCacheKiB = 2000;
+// The page cache a batch writes with (KiB).
+inline constexpr std::int64_t kBatchCacheKiB = 64 * 1024;
 
 // A committed change must survive a crash: a rollback journal (in case a
 // tool left the file in another mode) and a full flush at every commit.
@@ -99,7 +101,8 @@ struct RecordFile::Impl {
   // The transaction of a batch (begin_batch to commit_batch); while it is
   // open every write joins it and reads see what it wrote.
   std::optional<Transaction> batch;
-  bool batch_failed = false;  // SQLite rolled the batch back by itself
+  bool batch_failed = false;            // SQLite rolled the batch back by itself
+  std::int64_t cache_before_batch = 0;  // the cache's room (KiB) when the batch began
   std::int64_t pointer = 0;
   std::int64_t count_cache = -1;
   std::int64_t count_version = -1;
