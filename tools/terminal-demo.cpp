@@ -69,8 +69,11 @@ Grid demonstration(const cinetrove::host::NcursesTerminal& terminal) {
     put(g, 5, 1 + 5 * c, "\xDB\xDB\xDB\xDB", attr(c, 0));
   }
   put(g, 7, 1, "Background colours:", text);
-  for (int b = 0; b < 8; ++b)
-    put(g, 8, 1 + 5 * b, " " + std::to_string(b) + "  ", attr(b == 7 ? 0 : 15, b));
+  for (int b = 0; b < 8; ++b) {
+    std::string label(1, ' ');
+    label.append(std::to_string(b)).append("  ");
+    put(g, 8, 1 + 5 * b, label, attr(b == 7 ? 0 : 15, b));
+  }
 
   put(g, 10, 1, "Code page 437:", text);
   std::string glyphs;
