@@ -10,7 +10,7 @@
 #include "host/keys.h"
 #include "host/screen.h"
 #include "host/text.h"
-#include "shell/menus.h"
+#include "reports/report_menu.h"
 #include "system/runtime.h"
 
 namespace cinetrove::films {
@@ -56,7 +56,7 @@ ui::Outcome FilmList::key(ui::BrowseTable& table, int k) {
         rt_.screen.beep();
         return ui::Outcome::Handled;
       }
-      shell::RptMenu(rt_);
+      reports::RptMenu(rt_);
       blank_panel_();
       return ui::Outcome::FirstPage;
     case key::F4:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "helpers/shell_fixture.h"
+#include "reports/report_menu.h"
 #include "shell/cinetrv.h"
 #include "system/dialogs.h"
 
@@ -447,7 +448,7 @@ class ReportPopUpTest : public MenuWalkTest {
     R().help_file = "CINETRV.HLP";
   }
   Ended pop_up() {
-    return run([&] { shell::RptMenu(R()); });
+    return run([&] { reports::RptMenu(R()); });
   }
   int highlighted() const {
     int found = 0;
