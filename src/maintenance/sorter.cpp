@@ -272,12 +272,130 @@ void put_back(Runtime& rt, host::RecordFile& file, host::RecordFile& old) {
   system::tell_put_back(rt, old, result);
 }
 
+// The checks before anything is touched: a file another program holds is
+// refused (with CFM_EXIT), and so is a sort without the memory it needs
+// (without). Returns whether the sort may go on.
+bool may_sort(Runtime& rt, const SortCase& c, host::RecordFile& file, const std::string& id) {
+  if (file.read_only()) {
+    refuse_in_use(rt, c, file);
+    system::CFM_EXIT(rt, kName, id);
+    return false;
+  }
+  host::FreeMemory& memory = rt.free_memory;
+  const std::uint64_t needed =
+      static_cast<std::uint64_t>(std::max<std::int64_t>(file.records(), 0)) * c.bytes_per_record;
+  if (memory.bytes() < needed) {
+    rt.screen.beep();
+    system::MESSAGE(rt, kNoMemory);
+    system::MESSAGE(rt, "You need " + std::to_string(needed) +
+                            " bytes of free RAM, but only have " + std::to_string(memory.bytes()) +
+                            " bytes free.");
+    return false;
+  }
+  return true;
+}
+
+// The file becomes its old copy and a new empty file takes its name.
+// Returns false after a failure, told to the user (and the old copy put
+// back if the rename was done).
+bool set_aside(Runtime& rt, const SortCase& c, host::RecordFile& file, host::RecordFile& old) {
+  if (!file.close()) {
+    fail(rt, c.close_failed);
+    return false;
+  }
+  // From here on the records live in the old copy until the copy is done.
+  if (!file.rename(c.old_name)) {
+    fail(rt, c.rename_failed);
+    return false;
+  }
+  host::Status opened = old.open();
+  if (opened.code == host::err::kRebuildKeys) opened = old.build();
+  if (!opened) {
+    fail(rt, c.open_failed);
+    put_back(rt, file, old);
+    return false;
+  }
+  if (!file.create()) {
+    fail(rt, c.create_failed);
+    put_back(rt, file, old);
+    return false;
+  }
+  return true;
+}
+
+// The copy from the old copy into the new file, under the progress
+// window. The new file is written in one transaction: a crash or a failure
+// on the way leaves it empty, and the old copy holds every record until
+// the transaction is on disk.
+CopyResult copy(Runtime& rt, const SortCase& c, host::RecordFile& file, host::RecordFile& old,
+                std::int64_t old_records) {
+  CopyResult copied;
+  if (!old.last().good()) return copied.read_failed(old.last());
+  if (!file.begin_batch()) return copied.write_failed(file.last());
+  auto& files = rt.files;
+  std::string_view phase = c.item == kFilmItem     ? " Sorting the Cinetrv File"
+                           : c.item == kPeopleItem ? "   Sorting People File   "
+                                                   : "  Sorting the Code File  ";
+  reports::SorterProgressWindow window(rt.screen, phase);
+  switch (c.item) {
+    case kFilmItem:
+      copied = copy_films(rt, window, old_records);
+      break;
+    case kPeopleItem:
+      copied =
+          copy_in_key_order(rt, old, files.ZOP, file, files.PEO, data::ZOP_KNAMES, old_records);
+      break;
+    default:
+      copied =
+          copy_in_key_order(rt, old, files.ZOC, file, files.COD, data::ZOC_KCODES, old_records);
+      break;
+  }
+  window.close();
+  if (copied.failure.good() && copied.added != old_records) {
+    copied.read_failed({host::err::kOther, "only " + std::to_string(copied.added) + " of its " +
+                                               std::to_string(old_records) + " records were read"});
+  }
+  if (copied.failure.good() && !file.commit_batch()) copied.write_failed(file.last());
+  if (file.in_batch()) file.rollback_batch();
+  return copied;
+}
+
+// After the copy: the old copy goes only when every one of its records is
+// on disk in the new file. It is deleted while the new file is still open,
+// so that no program ever finds the old copy beside a file nobody claims
+// while both are whole. Otherwise the user is told why and the old copy
+// goes back under the file's name.
+void finish(Runtime& rt, const SortCase& c, host::RecordFile& file, host::RecordFile& old,
+            CopyResult copied, std::int64_t old_records) {
+  std::string headline;
+  if (copied.failure.good()) {
+    if (const std::int64_t in_new = file.records(); in_new != old_records) {
+      copied.write_failed({host::err::kOther, "the new file holds " + std::to_string(in_new) +
+                                                  " of its " + std::to_string(old_records) +
+                                                  " records"});
+    } else if (old.close() && old.remove()) {
+      file.close();
+      return;
+    } else {
+      headline = "The old copy " + old.name() + " could not be deleted";
+      copied.failure = old.last();
+    }
+  }
+  if (headline.empty() && copied.reading) {
+    headline = "The records of the " + std::string(c.label) + " file cannot be read whole";
+  } else if (headline.empty()) {
+    headline = "The sorted " + std::string(c.label) + " file could not be written whole";
+  }
+  rt.screen.beep();
+  system::MESSAGE(rt, headline);
+  system::MESSAGE(rt, copied.failure.text);
+  put_back(rt, file, old);
+}
+
 }  // namespace
 
 void Sorter(Runtime& rt, int item) {
   auto& MEM = rt.MEM;
-  auto& s = rt.screen;
-
   MEM.PROCNAME = kName;
   MEM.PROCKIND = "Other";
   const std::string id = system::CFM_INIT(rt, kName);
@@ -289,105 +407,12 @@ void Sorter(Runtime& rt, int item) {
   host::RecordFile& file = (rt.files.*(c->file))();
   host::RecordFile& old = (rt.files.*(c->old_copy))();
   system::CFM_CHECK(rt, file, c->check_name, id, MEM.PROCNAME.view());
-  if (file.read_only()) {
-    refuse_in_use(rt, *c, file);
-    system::CFM_EXIT(rt, kName, id);
-    return;
-  }
-
-  // Memory check, before anything is touched.
-  host::FreeMemory& memory = rt.free_memory;
-  const std::uint64_t needed =
-      static_cast<std::uint64_t>(std::max<std::int64_t>(file.records(), 0)) * c->bytes_per_record;
-  if (memory.bytes() < needed) {
-    s.beep();
-    system::MESSAGE(rt, kNoMemory);
-    system::MESSAGE(rt, "You need " + std::to_string(needed) +
-                            " bytes of free RAM, but only have " + std::to_string(memory.bytes()) +
-                            " bytes free.");
-    return;
-  }
-
-  if (!file.close()) return fail(rt, c->close_failed);
-  // From here on the records live in the old copy until the copy is done.
-  if (!file.rename(c->old_name)) return fail(rt, c->rename_failed);
-  host::Status opened = old.open();
-  if (opened.code == host::err::kRebuildKeys) opened = old.build();
-  if (!opened) {
-    fail(rt, c->open_failed);
-    return put_back(rt, file, old);
-  }
-  if (!file.create()) {
-    fail(rt, c->create_failed);
-    return put_back(rt, file, old);
-  }
-
-  // The new file is written in one transaction: a crash or a failure on
-  // the way leaves it empty, and the old copy holds every record until the
-  // transaction is on disk.
-  CopyResult copied;
+  // A refusal or a failed step before the copy returns at once, without
+  // CFM_EXIT (a refusal for another program's claim has its own).
+  if (!may_sort(rt, *c, file, id)) return;
+  if (!set_aside(rt, *c, file, old)) return;
   const std::int64_t old_records = old.records();
-  if (!old.last().good()) {
-    copied.read_failed(old.last());
-  } else if (!file.begin_batch()) {
-    copied.write_failed(file.last());
-  } else {
-    auto& files = rt.files;
-    std::string_view phase = c->item == kFilmItem     ? " Sorting the Cinetrv File"
-                             : c->item == kPeopleItem ? "   Sorting People File   "
-                                                      : "  Sorting the Code File  ";
-    reports::SorterProgressWindow window(s, phase);
-    switch (c->item) {
-      case kFilmItem:
-        copied = copy_films(rt, window, old_records);
-        break;
-      case kPeopleItem:
-        copied =
-            copy_in_key_order(rt, old, files.ZOP, file, files.PEO, data::ZOP_KNAMES, old_records);
-        break;
-      default:
-        copied =
-            copy_in_key_order(rt, old, files.ZOC, file, files.COD, data::ZOC_KCODES, old_records);
-        break;
-    }
-    window.close();
-    if (copied.failure.good() && copied.added != old_records) {
-      copied.read_failed({host::err::kOther, "only " + std::to_string(copied.added) + " of its " +
-                                                 std::to_string(old_records) +
-                                                 " records were read"});
-    }
-    if (copied.failure.good() && !file.commit_batch()) copied.write_failed(file.last());
-    if (file.in_batch()) file.rollback_batch();
-  }
-
-  // The old copy goes only when every one of its records is on disk in the
-  // new file. It is deleted while the new file is still open, so that no
-  // program ever finds the old copy beside a file nobody claims while
-  // both are whole.
-  std::string headline;
-  if (copied.failure.good()) {
-    if (const std::int64_t in_new = file.records(); in_new != old_records) {
-      copied.write_failed({host::err::kOther, "the new file holds " + std::to_string(in_new) +
-                                                  " of its " + std::to_string(old_records) +
-                                                  " records"});
-    } else if (old.close() && old.remove()) {
-      file.close();
-      system::CFM_EXIT(rt, kName, id);
-      return;
-    } else {
-      headline = "The old copy " + old.name() + " could not be deleted";
-      copied.failure = old.last();
-    }
-  }
-  if (headline.empty() && copied.reading) {
-    headline = "The records of the " + std::string(c->label) + " file cannot be read whole";
-  } else if (headline.empty()) {
-    headline = "The sorted " + std::string(c->label) + " file could not be written whole";
-  }
-  s.beep();
-  system::MESSAGE(rt, headline);
-  system::MESSAGE(rt, copied.failure.text);
-  put_back(rt, file, old);
+  finish(rt, *c, file, old, copy(rt, *c, file, old, old_records), old_records);
   system::CFM_EXIT(rt, kName, id);
 }
 
