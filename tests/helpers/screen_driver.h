@@ -85,7 +85,69 @@ inline char printable(unsigned char c) {
   return '.';
 }
 
-struct ScreenFixture {
+// The readers both screen fixtures share (ScreenFixture below, and
+// ShellFixture of helpers/shell_fixture.h): what the screen's grid shows
+// now, and checks that print the whole screen when they fail.
+class ScreenReaders {
+ public:
+  virtual ~ScreenReaders() = default;
+
+  // The characters of a row from a column on, exactly.
+  std::string text_at(int row, int col, int width) const {
+    return read_screen().grid().text(row, col, width);
+  }
+  std::uint8_t char_at(int row, int col) const { return read_screen().at(row, col).ch; }
+
+  // The whole screen, one numbered line per row, for failure messages.
+  std::string dump() const {
+    std::string out;
+    for (int r = 1; r <= host::kRows; ++r) {
+      out += (r < 10 ? " " : "") + std::to_string(r) + " |";
+      for (char c : read_screen().grid().text(r)) {
+        out.push_back(printable(static_cast<unsigned char>(c)));
+      }
+      out += "|\n";
+    }
+    return out;
+  }
+
+  // The row reads `text` from `col` on (exactly those characters).
+  void expect_row(int row, int col, std::string_view text,
+                  std::source_location where = std::source_location::current()) const {
+    const std::string got = text_at(row, col, static_cast<int>(text.size()));
+    if (got != text) {
+      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+          << "row " << row << " at column " << col << " reads \"" << got << "\", expected \""
+          << text << "\"\n"
+          << dump();
+    }
+  }
+  // The `width` cells from `col` on are all in colours `a`.
+  void expect_attr(int row, int col, int width, std::uint8_t a,
+                   std::source_location where = std::source_location::current()) const {
+    for (int c = col; c < col + width; ++c) {
+      const std::uint8_t got = read_screen().at(row, c).attr;
+      if (got != a) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "row " << row << " column " << c << " has colours 0x" << std::hex << int(got)
+            << ", expected 0x" << int(a) << "\n"
+            << dump();
+        return;
+      }
+    }
+  }
+  // Text and colours together.
+  void expect_text(int row, int col, std::string_view want, std::uint8_t a,
+                   std::source_location where = std::source_location::current()) const {
+    expect_row(row, col, want, where);
+    expect_attr(row, col, static_cast<int>(want.size()), a, where);
+  }
+
+ protected:
+  virtual const host::Screen& read_screen() const = 0;
+};
+
+struct ScreenFixture : ScreenReaders {
   host::ManualClock clock;
   host::ScriptedTerminal term;
   host::Screen screen;
@@ -124,17 +186,12 @@ struct ScreenFixture {
   }
 
   // ---- reading the screen ----------------------------------------------------
-  // The characters of a row from a column on, exactly.
-  std::string text_at(int row, int col, int width) const {
-    return screen.grid().text(row, col, width);
-  }
   // A row (from a column on) without its trailing blanks.
   std::string row_text(int row, int col = 1) const {
     std::string s = screen.grid().text(row, col, host::kCols - col + 1);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   std::uint8_t attr_at(int row, int col) const { return screen.at(row, col).attr; }
-  std::uint8_t char_at(int row, int col) const { return screen.at(row, col).ch; }
   // Colours of a run of cells, when they all agree; -1 otherwise.
   int attr_of(int row, int col, int width) const {
     const int a = attr_at(row, col);
@@ -147,40 +204,8 @@ struct ScreenFixture {
   host::Cursor cursor() const { return screen.cursor(); }
   const host::Grid& shown() const { return term.grid(); }
 
-  // The whole screen, one numbered line per row, for failure messages.
-  std::string dump() const {
-    std::string out;
-    for (int r = 1; r <= host::kRows; ++r) {
-      out += (r < 10 ? " " : "") + std::to_string(r) + " |";
-      for (char c : screen.grid().text(r)) out.push_back(printable(static_cast<unsigned char>(c)));
-      out += "|\n";
-    }
-    return out;
-  }
-
-  // The row reads `text` from `col` on (exactly those characters).
-  void expect_row(int row, int col, std::string_view text,
-                  std::source_location where = std::source_location::current()) const {
-    const std::string got = text_at(row, col, static_cast<int>(text.size()));
-    if (got != text) {
-      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-          << "row " << row << " at column " << col << " reads \"" << got << "\", expected \""
-          << text << "\"\n"
-          << dump();
-    }
-  }
-  // The `width` cells from `col` on are all in colours `a`.
-  void expect_attr(int row, int col, int width, std::uint8_t a,
-                   std::source_location where = std::source_location::current()) const {
-    for (int c = col; c < col + width; ++c) {
-      if (attr_at(row, c) != a) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "row " << row << " column " << c << " has colours 0x" << std::hex
-            << int(attr_at(row, c)) << ", expected 0x" << int(a);
-        return;
-      }
-    }
-  }
+ protected:
+  const host::Screen& read_screen() const override { return screen; }
 };
 
 }  // namespace cinetrove::test

@@ -1,5 +1,5 @@
 // Scenario tests of the application shell: a whole runtime (see
-// helpers/runtime_fixture.h) plus readers that say what the screen shows,
+// helpers/runtime_fixture.h) plus the readers of helpers/screen_driver.h,
 // a way to run a procedure until it returns, ends the program or runs out
 // of keys, and writers for the help pages file and the help window texts.
 #pragma once
@@ -17,6 +17,7 @@
 
 #include "data/layouts.h"
 #include "helpers/runtime_fixture.h"
+#include "helpers/screen_driver.h"
 #include "host/keys.h"
 #include "host/program_end.h"
 #include "host/scripted_terminal.h"
@@ -36,7 +37,7 @@ struct HelpPage {
   char select = ' ';
 };
 
-class ShellFixture : public RuntimeFixture {
+class ShellFixture : public RuntimeFixture, public test::ScreenReaders {
  protected:
   explicit ShellFixture(bool monochrome = false) : RuntimeFixture(monochrome) {}
 
@@ -91,72 +92,12 @@ class ShellFixture : public RuntimeFixture {
   int exit_code = -1;
 
   // ---- the screen ----------------------------------------------------------
-  std::string text_at(int row, int col, int width) const {
-    return screen.grid().text(row, col, width);
-  }
-  std::uint8_t char_at(int row, int col) const { return screen.at(row, col).ch; }
+  // The readers of helpers/screen_driver.h (text_at, char_at, dump,
+  // expect_row, expect_attr, expect_text); attr_at and row_text are the
+  // runtime fixture's.
+  using RuntimeFixture::attr_at;
+  using RuntimeFixture::row_text;
   int beeps() const { return term.beeps(); }
-
-  static char printable(unsigned char c) {
-    if (c >= 32 && c < 127) return static_cast<char>(c);
-    switch (c) {
-      case 179:
-      case 186:
-        return '|';
-      case 196:
-      case 205:
-        return '-';
-      case 176:
-      case 177:
-      case 178:
-      case 219:
-      case 220:
-      case 223:
-        return '#';
-      default:
-        break;
-    }
-    if (c >= 180 && c <= 218) return '+';
-    return '.';
-  }
-  std::string dump() const {
-    std::string out;
-    for (int r = 1; r <= host::kRows; ++r) {
-      out += (r < 10 ? " " : "") + std::to_string(r) + " |";
-      for (char c : screen.grid().text(r)) out.push_back(printable(static_cast<unsigned char>(c)));
-      out += "|\n";
-    }
-    return out;
-  }
-
-  void expect_row(int row, int col, std::string_view want,
-                  std::source_location where = std::source_location::current()) const {
-    const std::string got = text_at(row, col, static_cast<int>(want.size()));
-    if (got != want) {
-      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-          << "row " << row << " at column " << col << " reads \"" << got << "\", expected \""
-          << want << "\"\n"
-          << dump();
-    }
-  }
-  void expect_attr(int row, int col, int width, std::uint8_t a,
-                   std::source_location where = std::source_location::current()) const {
-    for (int c = col; c < col + width; ++c) {
-      if (attr_at(row, c) != a) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "row " << row << " column " << c << " has colours 0x" << std::hex
-            << int(attr_at(row, c)) << ", expected 0x" << int(a) << "\n"
-            << dump();
-        return;
-      }
-    }
-  }
-  // Text and colours together.
-  void expect_text(int row, int col, std::string_view want, std::uint8_t a,
-                   std::source_location where = std::source_location::current()) const {
-    expect_row(row, col, want, where);
-    expect_attr(row, col, static_cast<int>(want.size()), a, where);
-  }
 
   // ---- data files ----------------------------------------------------------
   // Writes the help pages file (HELP.DAT) with these pages, from scratch.
@@ -187,6 +128,9 @@ class ShellFixture : public RuntimeFixture {
   }
 
   bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+
+ protected:
+  const host::Screen& read_screen() const override { return screen; }
 };
 
 }  // namespace cinetrove::testing
