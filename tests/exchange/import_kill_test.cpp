@@ -4,26 +4,19 @@
 // kill the film file opens clean, its keys agree with its records, and it
 // holds either none of the import or all of it, every film whole.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/files.h"
 #include "data/layouts.h"
 #include "data/memory.h"
 #include "exchange/verbs.h"
+#include "helpers/child_process.h"
 #include "helpers/runtime_fixture.h"
-
-extern char** environ;
 
 namespace cinetrove::testing {
 namespace {
@@ -47,33 +40,6 @@ void write_csv(const fs::path& file, int first, int count) {
   std::ofstream out(file);
   out << "Tape,Counter,Title,Genre,Rating,Play Time,Lead Actor 1,Description\n";
   for (int i = first; i < first + count; ++i) out << film_row(i);
-}
-
-pid_t start_child(const fs::path& dir, const fs::path& csv) {
-  std::vector<std::string> args = {kChild, dir.string(), std::string(kTestOwner), csv.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, kChild.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-int wait_child(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
-}
-
-fs::path crash_dir(const std::string& tag) {
-  std::error_code ec;
-  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
-    fs::path dir = fs::path("/dev/shm") / ("cinetrove-" + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir, ec);
-    if (fs::create_directories(dir, ec)) return dir;
-  }
-  return fresh_temp_dir(tag);
 }
 
 // How many films the file holds, "" or what is wrong: it must open clean,
@@ -117,60 +83,48 @@ struct Lane {
 Lane run_lane(const fs::path& dir, const fs::path& csv, const fs::path& base, int kills,
               unsigned seed) {
   Lane r;
-  auto fail = [&](std::string what) {
-    r.failure = "kill " + std::to_string(r.kills) + ": " + what;
-    return r;
-  };
   auto reset = [&] {
     for (const auto& e : fs::directory_iterator(dir))
       if (e.path().filename().string().rfind("CINETRV.DAT", 0) == 0) fs::remove(e.path());
     fs::copy_file(base, dir / "CINETRV.DAT");
   };
   reset();
-  // One whole import to learn how long it takes here.
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t first = start_child(dir, csv);
-  if (first <= 0) return fail("cannot start " + kChild);
-  const int st = wait_child(first);
-  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return fail("the whole import failed");
-  const auto took =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-  long count = 0;
-  if (auto e = check(dir, &count); !e.empty()) return fail("after a whole import: " + e);
-  if (count != kBefore + kImported) return fail("a whole import left " + std::to_string(count));
-  reset();
-
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<long long> delay(0, took.count() * 11 / 10);
-  for (; r.kills < kills; ++r.kills) {
-    const pid_t pid = start_child(dir, csv);
-    if (pid <= 0) return fail("cannot start " + kChild);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-    ::kill(pid, SIGKILL);
-    wait_child(pid);
-    if (auto e = check(dir, &count); !e.empty()) return fail(e);
-    if (count == kBefore) {
-      ++r.none;
-    } else if (count == kBefore + kImported) {
-      ++r.all;
-      reset();
-    } else {
-      return fail("the film file holds " + std::to_string(count - kBefore) + " of the import");
-    }
-  }
+  test::KillLane lane{
+      .program = kChild,
+      .start =
+          [&](bool) {
+            return test::spawn(kChild, {dir.string(), std::string(kTestOwner), csv.string()});
+          },
+      // One whole import to learn how long it takes here.
+      .check_whole = [&](int st) -> std::string {
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return "the whole import failed";
+        long count = 0;
+        if (auto e = check(dir, &count); !e.empty()) return "after a whole import: " + e;
+        if (count != kBefore + kImported) return "a whole import left " + std::to_string(count);
+        reset();
+        return "";
+      },
+      .check_kill = [&](int) -> std::string {
+        long count = 0;
+        if (auto e = check(dir, &count); !e.empty()) return e;
+        if (count == kBefore) {
+          ++r.none;
+        } else if (count == kBefore + kImported) {
+          ++r.all;
+          reset();
+        } else {
+          return "the film file holds " + std::to_string(count - kBefore) + " of the import";
+        }
+        return "";
+      }};
+  r.failure = test::run_kill_lane(lane, kills, seed, &r.kills);
   return r;
 }
 
 TEST(ImportKill, AKilledImportLeavesNoneOrAllOfItsFilms) {
   ASSERT_TRUE(fs::exists(kChild)) << kChild;
-  const fs::path root = crash_dir("import-kill");
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  } cleanup{root};
+  const fs::path root = test::crash_dir("import-kill");
+  const test::RemovedAtEnd cleanup{root};
   const fs::path csv = root / "films.csv";
   write_csv(csv, kBefore, kImported);
   {
@@ -181,15 +135,14 @@ TEST(ImportKill, AKilledImportLeavesNoneOrAllOfItsFilms) {
     std::fclose(quiet);
   }
   std::vector<Lane> results(kLanes);
-  std::vector<std::thread> lanes;
+  std::vector<fs::path> dirs;
   for (int i = 0; i < kLanes; ++i) {
-    const fs::path dir = root / ("lane" + std::to_string(i));
-    fs::create_directories(dir);
-    lanes.emplace_back([&, i, dir] {
-      results[i] = run_lane(dir, csv, root / "CINETRV.DAT", kKills / kLanes, 11 + i);
-    });
+    dirs.push_back(root / ("lane" + std::to_string(i)));
+    fs::create_directories(dirs.back());
   }
-  for (auto& t : lanes) t.join();
+  test::run_lanes(kLanes, [&](int i) {
+    results[i] = run_lane(dirs[i], csv, root / "CINETRV.DAT", kKills / kLanes, 11 + i);
+  });
   int kills = 0, none = 0, all = 0;
   for (int i = 0; i < kLanes; ++i) {
     EXPECT_EQ(results[i].failure, "") << "lane " << i;

@@ -1,6 +1,7 @@
-// A helper program started with pipes to its standard input and output,
-// for tests where another program holds a file; killed when it goes out of
-// scope.
+// Helper programs in tests: one started with pipes to its standard input
+// and output, for tests where another program holds a file (killed when it
+// goes out of scope); and lanes of children killed at random moments, for
+// the tests that show a killed process loses nothing.
 #pragma once
 
 #include <fcntl.h>
@@ -10,9 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "helpers/runtime_fixture.h"
 
 extern char** environ;
 
@@ -95,6 +104,100 @@ class Child {
 // A helper program built beside the tests.
 inline std::string helper_program(const char* name) {
   return std::string(CINETROVE_BINARY_DIR) + "/" + name;
+}
+
+// ---- children killed at random moments --------------------------------------
+
+// Starts `program` with these arguments after its name; -1 when it cannot
+// be started.
+inline pid_t spawn(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+// Waits for the child to end; its wait status.
+inline int wait_for(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// A memory-backed directory when there is one: a killed process leaves
+// its writes in the page cache either way, and the kills come faster.
+inline std::filesystem::path crash_dir(const std::string& tag) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
+    fs::path dir = fs::path("/dev/shm") / ("cinetrove-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir, ec);
+    if (fs::create_directories(dir, ec)) return dir;
+  }
+  return testing::fresh_temp_dir(tag);
+}
+
+// A directory removed with all it holds when this goes out of scope.
+struct RemovedAtEnd {
+  std::filesystem::path dir;
+  ~RemovedAtEnd() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// What one lane of kills runs.
+struct KillLane {
+  std::string program;  // for the message when it cannot start
+  // Starts one child: the whole run first (whole true), then the runs to
+  // be killed. -1 when it cannot start.
+  std::function<pid_t(bool whole)> start;
+  // After the whole run, with its wait status: "" or what is wrong.
+  std::function<std::string(int status)> check_whole;
+  // After each kill, with the child's wait status: "" or what is wrong.
+  std::function<std::string(int status)> check_kill;
+};
+
+// One lane: a whole run to learn how long a run takes here, then `kills`
+// children killed with SIGKILL at random moments over a little more than
+// one run (start-up included, so that every step of it gets its share of
+// the kills), each followed by its check. Returns "" or "kill N: what is
+// wrong"; *done is the number of kills checked.
+inline std::string run_kill_lane(const KillLane& lane, int kills, unsigned seed, int* done) {
+  *done = 0;
+  auto fail = [&](const std::string& what) {
+    return "kill " + std::to_string(*done) + ": " + what;
+  };
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t first = lane.start(true);
+  if (first <= 0) return fail("cannot start " + lane.program);
+  const int first_status = wait_for(first);
+  const auto took =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  if (std::string e = lane.check_whole(first_status); !e.empty()) return fail(e);
+
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<long long> delay(0, took.count() * 11 / 10);
+  for (; *done < kills; ++*done) {
+    const pid_t pid = lane.start(false);
+    if (pid <= 0) return fail("cannot start " + lane.program);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+    ::kill(pid, SIGKILL);
+    if (std::string e = lane.check_kill(wait_for(pid)); !e.empty()) return fail(e);
+  }
+  return "";
+}
+
+// Runs lane(0) to lane(n - 1), each in a thread of its own, until all end.
+inline void run_lanes(int n, const std::function<void(int)>& lane) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < n; ++i) threads.emplace_back(lane, i);
+  for (auto& t : threads) t.join();
 }
 
 }  // namespace cinetrove::test

@@ -7,21 +7,16 @@
 // then put the old copy back by itself and show the whole catalogue, with
 // nothing kept aside; then the next child starts.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/layouts.h"
+#include "helpers/child_process.h"
 #include "helpers/film_catalogue.h"
 #include "helpers/runtime_fixture.h"
 #include "helpers/test_services.h"
@@ -34,8 +29,6 @@
 #include "maintenance/sorter_fixture.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
-
-extern char** environ;
 
 namespace cinetrove::testing {
 namespace {
@@ -54,21 +47,9 @@ std::mutex claims_and_children;
 
 pid_t start_child(const fs::path& dir, bool once) {
   std::lock_guard<std::mutex> turn(claims_and_children);
-  std::vector<std::string> args = {kChild, dir.string(), std::string(kTestOwner)};
+  std::vector<std::string> args = {dir.string(), std::string(kTestOwner)};
   if (once) args.push_back("once");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, kChild.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-int wait_child(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
+  return test::spawn(kChild, args);
 }
 
 // The next start: a program on the directory whose first procedure opens
@@ -114,114 +95,87 @@ std::string check_films(const std::vector<data::FlmRecord>& films, bool complete
   return "";
 }
 
-// A memory-backed directory when there is one: a killed process leaves
-// its writes in the page cache either way, and the kills come faster.
-fs::path crash_dir(const std::string& tag) {
-  std::error_code ec;
-  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
-    fs::path dir = fs::path("/dev/shm") / ("cinetrove-" + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir, ec);
-    if (fs::create_directories(dir, ec)) return dir;
-  }
-  return fresh_temp_dir(tag);
-}
-
 struct LaneResult {
   std::string failure;  // "" when every check held
   int kills = 0, with_old_copy = 0, with_partial_new_file = 0;
 };
+
+// After a kill: each film must be in the film file or in the old copy,
+// whole; the next start must put the old copy back, say so, and leave the
+// whole catalogue in the film file and nothing beside it.
+std::string check_after_kill(const fs::path& dir, int status, LaneResult& r) {
+  if (!WIFSIGNALED(status))
+    return "the child ended by itself with status " + std::to_string(status);
+  host::RecordStore store(dir.string(), kTestOwner);
+  std::string why;
+  const bool old_copy = fs::exists(dir / "OLDFILMS.DAT");
+  if (old_copy) {
+    ++r.with_old_copy;
+    auto old = read_films(store, data::old_films_layout(), &why);
+    if (!old) return "the old copy cannot be read: " + why;
+    if (auto e = check_films(*old, true); !e.empty()) return "old copy: " + e;
+    if (fs::exists(dir / "CINETRV.DAT")) {
+      auto partial = read_films(store, data::films_layout(), &why);
+      if (!partial) return "the new film file cannot be read: " + why;
+      if (auto e = check_films(*partial, false); !e.empty()) return "new film file: " + e;
+      // Written in one transaction: nothing of it, or all of it.
+      if (!partial->empty() && partial->size() != kCatalogue) {
+        return "the new film file holds " + std::to_string(partial->size()) + " films";
+      }
+      if (partial->size() < kCatalogue) ++r.with_partial_new_file;
+    }
+  }
+  const std::vector<std::string> shown = next_start(dir);
+  const std::vector<std::string> told =
+      old_copy
+          ? std::vector<std::string>{"A sort of CINETRV.DAT was interrupted: its old copy is back"}
+          : std::vector<std::string>{};
+  if (shown != told) {
+    std::string texts;
+    for (const std::string& t : shown) texts += " \"" + t + "\"";
+    return "the next start showed" + (texts.empty() ? std::string(" nothing") : texts);
+  }
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename();
+    if (name != "CINETRV.DAT") return "after the next start " + name + " is there";
+  }
+  auto films = read_films(store, data::films_layout(), &why);
+  if (!films) return "the film file cannot be read: " + why;
+  if (auto e = check_films(*films, true); !e.empty())
+    return "after the next start, film file: " + e;
+  return "";
+}
 
 // One lane: its own directory with a copy of the catalogue, one whole sort
 // to learn how long a sort takes here, then `kills` children killed at
 // random moments, each followed by the check and the next start.
 LaneResult run_lane(const fs::path& dir, int kills, unsigned seed) {
   LaneResult r;
-  auto fail = [&](std::string what) {
-    r.failure = "kill " + std::to_string(r.kills) + ": " + what;
-    return r;
-  };
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t first = start_child(dir, true);
-  if (first <= 0) return fail("cannot start " + kChild);
-  const int first_status = wait_child(first);
-  if (!WIFEXITED(first_status) || WEXITSTATUS(first_status) != 0) {
-    return fail("the first sort ended with status " + std::to_string(first_status));
-  }
-  const auto sort_time =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-  {
-    host::RecordStore store(dir.string(), kTestOwner);
-    auto films = read_films(store, data::films_layout());
-    if (!films) return fail("the sorted film file cannot be read");
-    if (auto e = check_films(*films, true); !e.empty()) return fail("after the first sort: " + e);
-    if (auto e = title_order_fault(*films); !e.empty()) return fail("after the first sort: " + e);
-  }
-
-  std::mt19937 rng(seed);
-  // Over a little more than one sort (start-up included), so that every
-  // step of it gets its share of the kills.
-  std::uniform_int_distribution<long long> delay(0, sort_time.count() * 11 / 10);
-  for (; r.kills < kills; ++r.kills) {
-    const pid_t pid = start_child(dir, false);
-    if (pid <= 0) return fail("cannot start " + kChild);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-    ::kill(pid, SIGKILL);
-    const int status = wait_child(pid);
-    if (!WIFSIGNALED(status))
-      return fail("the child ended by itself with status " + std::to_string(status));
-
-    host::RecordStore store(dir.string(), kTestOwner);
-    std::string why;
-    const bool old_copy = fs::exists(dir / "OLDFILMS.DAT");
-    if (old_copy) {
-      ++r.with_old_copy;
-      auto old = read_films(store, data::old_films_layout(), &why);
-      if (!old) return fail("the old copy cannot be read: " + why);
-      if (auto e = check_films(*old, true); !e.empty()) return fail("old copy: " + e);
-      if (fs::exists(dir / "CINETRV.DAT")) {
-        auto partial = read_films(store, data::films_layout(), &why);
-        if (!partial) return fail("the new film file cannot be read: " + why);
-        if (auto e = check_films(*partial, false); !e.empty()) return fail("new film file: " + e);
-        // Written in one transaction: nothing of it, or all of it.
-        if (!partial->empty() && partial->size() != kCatalogue) {
-          return fail("the new film file holds " + std::to_string(partial->size()) + " films");
-        }
-        if (partial->size() < kCatalogue) ++r.with_partial_new_file;
-      }
-    }
-    const std::vector<std::string> shown = next_start(dir);
-    const std::vector<std::string> told =
-        old_copy ? std::vector<
-                       std::string>{"A sort of CINETRV.DAT was interrupted: its old copy is back"}
-                 : std::vector<std::string>{};
-    if (shown != told) {
-      std::string texts;
-      for (const std::string& t : shown) texts += " \"" + t + "\"";
-      return fail("the next start showed" + (texts.empty() ? std::string(" nothing") : texts));
-    }
-    for (const auto& e : fs::directory_iterator(dir)) {
-      const std::string name = e.path().filename();
-      if (name != "CINETRV.DAT") return fail("after the next start " + name + " is there");
-    }
-    auto films = read_films(store, data::films_layout(), &why);
-    if (!films) return fail("the film file cannot be read: " + why);
-    if (auto e = check_films(*films, true); !e.empty())
-      return fail("after the next start, film file: " + e);
-  }
+  test::KillLane lane{.program = kChild,
+                      .start = [&](bool whole) { return start_child(dir, whole); },
+                      .check_whole = [&](int status) -> std::string {
+                        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                          return "the first sort ended with status " + std::to_string(status);
+                        }
+                        host::RecordStore store(dir.string(), kTestOwner);
+                        auto films = read_films(store, data::films_layout());
+                        if (!films) return "the sorted film file cannot be read";
+                        if (auto e = check_films(*films, true); !e.empty())
+                          return "after the first sort: " + e;
+                        if (auto e = title_order_fault(*films); !e.empty())
+                          return "after the first sort: " + e;
+                        return "";
+                      },
+                      .check_kill = [&](int status) { return check_after_kill(dir, status, r); }};
+  r.failure = test::run_kill_lane(lane, kills, seed, &r.kills);
   return r;
 }
 
 TEST(SorterCrash, EveryFilmSurvivesAKillAtAnyMoment) {
   ASSERT_TRUE(fs::exists(kChild)) << kChild;
   constexpr int kLanes = 4;
-  const fs::path root = crash_dir("sorter-crash");
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  } cleanup{root};
+  const fs::path root = test::crash_dir("sorter-crash");
+  const test::RemovedAtEnd cleanup{root};
   {
     host::RecordStore store(root.string(), kTestOwner);
     ASSERT_EQ(write_catalogue(store, kCatalogue, 20240611), "");
@@ -234,11 +188,7 @@ TEST(SorterCrash, EveryFilmSurvivesAKillAtAnyMoment) {
   }
 
   std::vector<LaneResult> results(kLanes);
-  std::vector<std::thread> lanes;
-  for (int i = 0; i < kLanes; ++i) {
-    lanes.emplace_back([&, i] { results[i] = run_lane(dirs[i], kKills / kLanes, 7 + i); });
-  }
-  for (auto& t : lanes) t.join();
+  test::run_lanes(kLanes, [&](int i) { results[i] = run_lane(dirs[i], kKills / kLanes, 7 + i); });
 
   int kills = 0, with_old_copy = 0, with_partial = 0;
   for (int i = 0; i < kLanes; ++i) {
