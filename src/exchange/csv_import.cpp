@@ -1,5 +1,8 @@
 #include "exchange/csv_import.h"
 
+#include <array>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "exchange/csv.h"
@@ -122,6 +125,132 @@ std::string joined(const std::vector<std::string>& names) {
   return out;
 }
 
+// The columns the header row names, in order; the headers it cannot place
+// are noted as skipped.
+std::vector<Column> read_header(const std::vector<std::string>& row, FilmSink& sink) {
+  std::vector<Column> columns;
+  std::vector<std::string> skipped;
+  for (const std::string& header : row) {
+    Column c = place(host::text::trim_space(header));
+    if (!c.field && c.list == ListKind::None && !host::text::trim_space(header).empty())
+      skipped.push_back(std::string(host::text::trim_space(header)));
+    columns.push_back(c);
+  }
+  if (!skipped.empty()) sink.note("columns skipped: " + joined(skipped));
+  return columns;
+}
+
+bool blank(const std::vector<std::string>& row) {
+  for (const auto& v : row) {
+    if (!host::text::trim_space(v).empty()) return false;
+  }
+  return true;
+}
+
+// The rows after the header (but blank ones), a film each, into the sink: every field's
+// error is told with the row's line, and a row with any error is no film.
+// Names and genres that find no place in a film are counted and noted at
+// the end.
+class RowReader {
+ public:
+  RowReader(const std::vector<Column>& columns, FilmSink& sink)
+      : columns_(columns),
+        sink_(sink),
+        cast_(cast_fields()),
+        writers_{field("Writer 1"), field("Writer 2")},
+        actor_(field("Lead Actor 1")) {}
+
+  void take(const std::vector<std::string>& row, long line) {
+    film_.clear();
+    line_ = line;
+    ok_ = fits(row);
+    next_cast_ = next_writer_ = 0;
+    for (std::size_t i = 0; i < columns_.size() && i < row.size(); ++i) {
+      const Column& c = columns_[i];
+      if (c.list != ListKind::None) {
+        for (const std::string& name : split_names(row[i])) enter_name(c.list, name);
+      } else if (c.field) {
+        enter_field(c, row[i]);
+      }
+    }
+    if (ok_) sink_.film(film_, line);
+  }
+
+  void note_left_out() const {
+    if (!left_out_) return;
+    std::string n = joined(left_out_names_);
+    if (left_out_ > static_cast<long>(left_out_names_.size()))
+      n +=
+          " and " + std::to_string(left_out_ - static_cast<long>(left_out_names_.size())) + " more";
+    sink_.note("names and genres beyond the places of a film left out: " + n);
+  }
+
+ private:
+  // A row may end in blank fields past the header's columns, nothing more.
+  bool fits(const std::vector<std::string>& row) {
+    for (std::size_t i = columns_.size(); i < row.size(); ++i) {
+      if (!host::text::trim_space(row[i]).empty()) {
+        sink_.error(line_, "the row has " + std::to_string(row.size()) +
+                               " fields, the header names " + std::to_string(columns_.size()));
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void enter(const FilmField& f, const std::string& value) {
+    const std::string err = enter_value(film_, f, value, sink_.tally());
+    if (!err.empty()) {
+      sink_.error(line_, err);
+      ok_ = false;
+    }
+  }
+
+  // A name of a cast or writers column into the next free place of its
+  // kind, or left out.
+  void enter_name(ListKind list, const std::string& name) {
+    if (list == ListKind::Cast && next_cast_ < cast_.size()) {
+      FilmField place = *actor_;  // the rule every cast place follows
+      place.field = cast_[next_cast_++];
+      enter(place, name);
+    } else if (list == ListKind::Writers && next_writer_ < writers_.size()) {
+      enter(*writers_[next_writer_++], name);
+    } else {
+      leave_out(name);
+    }
+  }
+
+  void enter_field(const Column& c, const std::string& cell) {
+    std::string value = converted(c.convert, cell);
+    if (c.field->rule == FieldRule::Category) {
+      // Several genres: the first is the category.
+      const auto names = split_names(value);
+      if (names.size() > 1 && value.find_first_of(";,") != std::string::npos) {
+        value = names.front();
+        for (std::size_t k = 1; k < names.size(); ++k) leave_out(names[k]);
+      }
+    }
+    enter(*c.field, value);
+  }
+
+  void leave_out(const std::string& name) {
+    ++left_out_;
+    if (left_out_names_.size() < 10) left_out_names_.push_back(name);
+  }
+
+  const std::vector<Column>& columns_;
+  FilmSink& sink_;
+  const std::span<data::Str (*const)(data::FlmRecord&)> cast_;
+  const std::array<const FilmField*, 2> writers_;
+  const FilmField* actor_;
+  data::FlmRecord film_;
+  long line_ = 0;
+  bool ok_ = true;
+  std::size_t next_cast_ = 0, next_writer_ = 0;
+  long left_out_ = 0;
+  std::vector<std::string> left_out_names_;
+};
+
 }  // namespace
 
 bool read_csv(std::istream& in, char separator, FilmSink& sink, std::uint64_t size) {
@@ -133,94 +262,14 @@ bool read_csv(std::istream& in, char separator, FilmSink& sink, std::uint64_t si
                                       : reader.error());
     return false;
   }
-  std::vector<Column> columns;
-  std::vector<std::string> skipped;
-  for (const std::string& header : row) {
-    Column c = place(host::text::trim_space(header));
-    if (!c.field && c.list == ListKind::None && !host::text::trim_space(header).empty())
-      skipped.push_back(std::string(host::text::trim_space(header)));
-    columns.push_back(c);
-  }
-  if (!skipped.empty()) sink.note("columns skipped: " + joined(skipped));
-
-  const auto cast = cast_fields();
-  const FilmField* writer1 = field("Writer 1");
-  const FilmField* writer2 = field("Writer 2");
-  const FilmField* actor = field("Lead Actor 1");  // the rule every cast place follows
-  data::FlmRecord film;
-  long left_out = 0;
-  std::vector<std::string> left_out_names;
+  const std::vector<Column> columns = read_header(row, sink);
+  RowReader rows(columns, sink);
   while (reader.next(row)) {
-    const long line = reader.line();
-    bool blank = true;
-    for (const auto& v : row) blank = blank && host::text::trim_space(v).empty();
-    if (blank) continue;
-    film.clear();
-    bool ok = true;
-    for (std::size_t i = columns.size(); i < row.size(); ++i) {
-      if (!host::text::trim_space(row[i]).empty()) {
-        sink.error(line, "the row has " + std::to_string(row.size()) +
-                             " fields, the header names " + std::to_string(columns.size()));
-        ok = false;
-        break;
-      }
-    }
-    std::size_t next_cast = 0;
-    std::size_t next_writer = 0;
-    for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
-      const Column& c = columns[i];
-      if (c.list != ListKind::None) {
-        for (const std::string& name : split_names(row[i])) {
-          if (c.list == ListKind::Cast && next_cast < cast.size()) {
-            FilmField place = *actor;
-            place.field = cast[next_cast++];
-            const std::string err = enter_value(film, place, name, sink.tally());
-            if (!err.empty()) {
-              sink.error(line, err);
-              ok = false;
-            }
-          } else if (c.list == ListKind::Writers && next_writer < 2) {
-            const FilmField* w = next_writer++ == 0 ? writer1 : writer2;
-            const std::string err = enter_value(film, *w, name, sink.tally());
-            if (!err.empty()) {
-              sink.error(line, err);
-              ok = false;
-            }
-          } else {
-            ++left_out;
-            if (left_out_names.size() < 10) left_out_names.push_back(name);
-          }
-        }
-        continue;
-      }
-      if (!c.field) continue;
-      std::string value = converted(c.convert, row[i]);
-      if (c.field->rule == FieldRule::Category) {
-        // Several genres: the first is the category.
-        const auto names = split_names(value);
-        if (names.size() > 1 && value.find_first_of(";,") != std::string::npos) {
-          value = names.front();
-          for (std::size_t k = 1; k < names.size(); ++k) {
-            ++left_out;
-            if (left_out_names.size() < 10) left_out_names.push_back(names[k]);
-          }
-        }
-      }
-      const std::string err = enter_value(film, *c.field, value, sink.tally());
-      if (!err.empty()) {
-        sink.error(line, err);
-        ok = false;
-      }
-    }
-    if (ok) sink.film(film, line);
+    if (blank(row)) continue;
+    rows.take(row, reader.line());
     sink.progress(reader.bytes_read(), size);
   }
-  if (left_out) {
-    std::string n = joined(left_out_names);
-    if (left_out > static_cast<long>(left_out_names.size()))
-      n += " and " + std::to_string(left_out - static_cast<long>(left_out_names.size())) + " more";
-    sink.note("names and genres beyond the places of a film left out: " + n);
-  }
+  rows.note_left_out();
   if (!reader.error().empty()) {
     sink.error(reader.line(), reader.error());
     return false;

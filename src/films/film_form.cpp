@@ -206,6 +206,63 @@ Step second_page(UpdateForm& f) {
   return Step::back();
 }
 
+// The fields above the names, in screen order (fields 2 to 14).
+void add_upper_fields(std::vector<FormField>& fields, data::FlmRecord& FLM) {
+  fields.push_back(entry(1, kLeftCol, 4, FLM.TAPE_NUMBER, "FLM:TAPE_NUMBER", 'T'));
+  fields.push_back(entry(2, kLeftCol, 5, FLM.COUNTER_NUM, "FLM:COUNTER_NUM", 'N'));
+  fields.push_back(title(4, FLM.MAIN_TITLE, "FLM:MAIN_TITLE", 'M'));
+  fields.push_back(title(5, FLM.EPISODE_TITL, "FLM:EPISODE_TITL", 'E'));
+  // The code fields have no help topic of their own: they show the one of
+  // the field before.
+  fields.push_back(code_field(7, FLM.CATAGORY, data::cod::kCategory, reference::CatTbl,
+                              "FLM:EPISODE_TITL", 'C'));
+  fields.push_back(entry(8, kLeftCol, 5, FLM.PLAYTIME, "FLM:PLAYTIME", 'y', "T1"));
+  fields.push_back(entry(9, kLeftCol, kDateWidth, FLM.RECORD_DATE, "FLM:RECORD_DATE", 'D', "D1"));
+  fields.push_back(code_field(10, FLM.RECORD_SOURC, data::cod::kSource, reference::SrcTbl,
+                              "FLM:RECORD_DATE", 'S'));
+  fields.push_back(
+      entry(11, kLeftCol, kYearWidth, FLM.COPYRIGHT_YR, "FLM:COPYRIGHT_YR", 'g', "P##P"));
+  fields.push_back(choice(7, FLM.MPB_RATING, "FLM:MPB_RATING", 'R',
+                          {{"NR", 7, 58},
+                           {"G", 7, 61},
+                           {"PG", 7, 63},
+                           {"PG-13", 7, 66},
+                           {"R", 7, 72},
+                           {"NC17", 7, 74},
+                           {"X", 7, 79}}));
+  fields.push_back(choice(8, FLM.SRECORDSPEED, "FLM:SRECORDSPEED", 'p',
+                          {{"SP", 8, 58}, {"EP", 8, 63}, {"SLP", 8, 68}, {"Unk", 8, 74}}));
+  fields.push_back(choice(9, FLM.SAUDIOTYPE, "FLM:SAUDIOTYPE", 'u',
+                          {{"Mono", 9, 58}, {"Stereo", 9, 65}, {"HiFi", 9, 74}}));
+  fields.push_back(
+      choice(10, FLM.SNOISEREDUCT, "FLM:SNOISEREDUCT", 'i', {{"No", 10, 58}, {"Yes", 10, 64}}));
+}
+
+// The names with the hint's fields around them (fields 15 to 33).
+void add_name_fields(std::vector<FormField>& fields, data::FlmRecord& FLM) {
+  fields.push_back(hint_field(false));  // 15
+  fields.push_back(hint_field(true));   // 16
+
+  constexpr bool kActor = false, kStaff = true;
+  fields.push_back(name_field(15, 2, FLM.LEAD_ACTOR_1, "FLM:LEAD_ACTOR_1", kActor, 'O'));
+  fields.push_back(name_field(16, 2, FLM.LEAD_ACTOR_2, "FLM:LEAD_ACTOR_2", kActor));
+  fields.push_back(name_field(18, 2, FLM.SUPP_ACTOR_1, "FLM:SUPP_ACTOR_1", kActor));
+  fields.push_back(name_field(19, 2, FLM.SUPP_ACTOR_2, "FLM:SUPP_ACTOR_2", kActor));
+  fields.push_back(name_field(20, 2, FLM.SUPP_ACTOR_3, "FLM:SUPP_ACTOR_3", kActor));
+  fields.push_back(name_field(15, 26, FLM.LEAD_ACTRS_1, "FLM:LEAD_ACTRS_1", kActor, 'A'));
+  fields.push_back(name_field(16, 26, FLM.LEAD_ACTRS_2, "FLM:LEAD_ACTRS_2", kActor));
+  fields.push_back(name_field(18, 26, FLM.SUPP_ACTRS_1, "FLM:SUPP_ACTRS_1", kActor));
+  fields.push_back(name_field(19, 26, FLM.SUPP_ACTRS_2, "FLM:SUPP_ACTRS_2", kActor));
+  fields.push_back(name_field(20, 26, FLM.SUPP_ACTRS_3, "FLM:SUPP_ACTRS_3", kActor));
+  fields.push_back(name_field(15, 59, FLM.WRITER_1, "FLM:WRITER_1", kStaff, 'F'));
+  fields.push_back(name_field(16, 59, FLM.WRITER_2, "FLM:WRITER_2", kStaff));
+  fields.push_back(name_field(18, 59, FLM.DIRECTOR, "FLM:DIRECTOR", kStaff));
+  fields.push_back(name_field(19, 59, FLM.PRODUCER, "FLM:PRODUCER", kStaff));
+  fields.push_back(name_field(20, 59, FLM.PROD_COMPANY, "FLM:PROD_COMPANY", kStaff));
+
+  fields.push_back(hint_field(true));   // 32
+  fields.push_back(hint_field(false));  // 33
+}
 }  // namespace
 
 void FilmUpd(Runtime& rt) {
@@ -241,58 +298,8 @@ void FilmUpd(Runtime& rt) {
     }
   };
 
-  auto& fields = def.fields;
-  fields.push_back(entry(1, kLeftCol, 4, FLM.TAPE_NUMBER, "FLM:TAPE_NUMBER", 'T'));
-  fields.push_back(entry(2, kLeftCol, 5, FLM.COUNTER_NUM, "FLM:COUNTER_NUM", 'N'));
-  fields.push_back(title(4, FLM.MAIN_TITLE, "FLM:MAIN_TITLE", 'M'));
-  fields.push_back(title(5, FLM.EPISODE_TITL, "FLM:EPISODE_TITL", 'E'));
-  // The code fields have no help topic of their own: they show the one of
-  // the field before.
-  fields.push_back(code_field(7, FLM.CATAGORY, data::cod::kCategory, reference::CatTbl,
-                              "FLM:EPISODE_TITL", 'C'));
-  fields.push_back(entry(8, kLeftCol, 5, FLM.PLAYTIME, "FLM:PLAYTIME", 'y', "T1"));
-  fields.push_back(entry(9, kLeftCol, kDateWidth, FLM.RECORD_DATE, "FLM:RECORD_DATE", 'D', "D1"));
-  fields.push_back(code_field(10, FLM.RECORD_SOURC, data::cod::kSource, reference::SrcTbl,
-                              "FLM:RECORD_DATE", 'S'));
-  fields.push_back(
-      entry(11, kLeftCol, kYearWidth, FLM.COPYRIGHT_YR, "FLM:COPYRIGHT_YR", 'g', "P##P"));
-  fields.push_back(choice(7, FLM.MPB_RATING, "FLM:MPB_RATING", 'R',
-                          {{"NR", 7, 58},
-                           {"G", 7, 61},
-                           {"PG", 7, 63},
-                           {"PG-13", 7, 66},
-                           {"R", 7, 72},
-                           {"NC17", 7, 74},
-                           {"X", 7, 79}}));
-  fields.push_back(choice(8, FLM.SRECORDSPEED, "FLM:SRECORDSPEED", 'p',
-                          {{"SP", 8, 58}, {"EP", 8, 63}, {"SLP", 8, 68}, {"Unk", 8, 74}}));
-  fields.push_back(choice(9, FLM.SAUDIOTYPE, "FLM:SAUDIOTYPE", 'u',
-                          {{"Mono", 9, 58}, {"Stereo", 9, 65}, {"HiFi", 9, 74}}));
-  fields.push_back(
-      choice(10, FLM.SNOISEREDUCT, "FLM:SNOISEREDUCT", 'i', {{"No", 10, 58}, {"Yes", 10, 64}}));
-  fields.push_back(hint_field(false));  // 15
-  fields.push_back(hint_field(true));   // 16
-
-  constexpr bool kActor = false, kStaff = true;
-  fields.push_back(name_field(15, 2, FLM.LEAD_ACTOR_1, "FLM:LEAD_ACTOR_1", kActor, 'O'));
-  fields.push_back(name_field(16, 2, FLM.LEAD_ACTOR_2, "FLM:LEAD_ACTOR_2", kActor));
-  fields.push_back(name_field(18, 2, FLM.SUPP_ACTOR_1, "FLM:SUPP_ACTOR_1", kActor));
-  fields.push_back(name_field(19, 2, FLM.SUPP_ACTOR_2, "FLM:SUPP_ACTOR_2", kActor));
-  fields.push_back(name_field(20, 2, FLM.SUPP_ACTOR_3, "FLM:SUPP_ACTOR_3", kActor));
-  fields.push_back(name_field(15, 26, FLM.LEAD_ACTRS_1, "FLM:LEAD_ACTRS_1", kActor, 'A'));
-  fields.push_back(name_field(16, 26, FLM.LEAD_ACTRS_2, "FLM:LEAD_ACTRS_2", kActor));
-  fields.push_back(name_field(18, 26, FLM.SUPP_ACTRS_1, "FLM:SUPP_ACTRS_1", kActor));
-  fields.push_back(name_field(19, 26, FLM.SUPP_ACTRS_2, "FLM:SUPP_ACTRS_2", kActor));
-  fields.push_back(name_field(20, 26, FLM.SUPP_ACTRS_3, "FLM:SUPP_ACTRS_3", kActor));
-  fields.push_back(name_field(15, 59, FLM.WRITER_1, "FLM:WRITER_1", kStaff, 'F'));
-  fields.push_back(name_field(16, 59, FLM.WRITER_2, "FLM:WRITER_2", kStaff));
-  fields.push_back(name_field(18, 59, FLM.DIRECTOR, "FLM:DIRECTOR", kStaff));
-  fields.push_back(name_field(19, 59, FLM.PRODUCER, "FLM:PRODUCER", kStaff));
-  fields.push_back(name_field(20, 59, FLM.PROD_COMPANY, "FLM:PROD_COMPANY", kStaff));
-
-  fields.push_back(hint_field(true));   // 32
-  fields.push_back(hint_field(false));  // 33
-
+  add_upper_fields(def.fields, FLM);
+  add_name_fields(def.fields, FLM);
   UpdateForm(rt, std::move(def)).run();
 }
 

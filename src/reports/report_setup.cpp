@@ -108,6 +108,8 @@ class SetUpForm {
 
  private:
   enum class After { Repeat, Leave };
+  void add_fields();
+  int next_key(int field, int key);
   After step(int field, int key);
   void check_sorts() { system::CFM_CHECK(rt_, rt_.files.sorts(), "SORTS", id_, "RptStp"); }
 
@@ -132,24 +134,7 @@ void SetUpForm::run() {
   draw_window(s_);
   s_.hide_cursor();
 
-  if (MEM.HEADING.blank()) MEM.HEADING = rt_.files.CFG.SDEFHEADER.view();
-  s_.add_field({.kind = host::FieldKind::Null, .row = 4, .col = 44});
-  s_.add_field({.kind = host::FieldKind::Entry,
-                .row = 2,
-                .col = 3,
-                .width = 65,
-                .var = MEM.HEADING.span(),
-                .attr = kHeading,
-                .select_attr = kHeading});
-  s_.add_field({.kind = host::FieldKind::Null, .row = 5, .col = 25});
-  s_.add_field({.kind = host::FieldKind::Null, .row = 5, .col = 45});
-  s_.add_field({.kind = host::FieldKind::Display,
-                .row = 5,
-                .col = 25,
-                .width = 20,
-                .var = shown_,
-                .attr = kHidden});
-  s_.display();
+  add_fields();
 
   // The key that took the cursor to a field with no width of its own: the
   // opening field leaves the form when Esc brought the cursor there.
@@ -162,19 +147,7 @@ void SetUpForm::run() {
     const int field = selected_;
     if (field == kHeadingField || field == kSortOrder) system::SARNOHELP(rt_, "MEM:HEADING");
 
-    s_.clear_alerts();
-    if (field >= kOpening && field <= kSortOrder) s_.alert(key::Up);
-    s_.alert(key::Esc);
-    s_.alert(key::CtrlEnter);
-    s_.alert(key::Cancel);
-    s_.alert(key::Help);
-
-    if (completing_) {
-      key = key::Enter;
-    } else if (field == kHeadingField) {
-      s_.select(field);
-      key = s_.accept();
-    }  // the other fields have no width: they pass at once with the key that led there
+    key = next_key(field, key);
 
     if (key == key::Help) {
       system::help_window(rt_);
@@ -201,6 +174,49 @@ void SetUpForm::run() {
   if (!cursor.visible) s_.hide_cursor();
   s_.refresh();
   system::CFM_EXIT(rt_, "RptStp", id_);
+}
+
+// The heading's field between the form's hidden fields, and the display
+// of the sort order's name; the default heading when there is none yet.
+void SetUpForm::add_fields() {
+  if (rt_.MEM.HEADING.blank()) rt_.MEM.HEADING = rt_.files.CFG.SDEFHEADER.view();
+  s_.add_field({.kind = host::FieldKind::Null, .row = 4, .col = 44});
+  s_.add_field({.kind = host::FieldKind::Entry,
+                .row = 2,
+                .col = 3,
+                .width = 65,
+                .var = rt_.MEM.HEADING.span(),
+                .attr = kHeading,
+                .select_attr = kHeading});
+  s_.add_field({.kind = host::FieldKind::Null, .row = 5, .col = 25});
+  s_.add_field({.kind = host::FieldKind::Null, .row = 5, .col = 45});
+  s_.add_field({.kind = host::FieldKind::Display,
+                .row = 5,
+                .col = 25,
+                .width = 20,
+                .var = shown_,
+                .attr = kHidden});
+  s_.display();
+}
+
+// The key the field at `field` ends with: the heading's field waits for
+// one; a field with no width passes at once with the key that led there
+// (`key`); a completion run goes on with Enter.
+int SetUpForm::next_key(int field, int key) {
+  s_.clear_alerts();
+  if (field >= kOpening && field <= kSortOrder) s_.alert(key::Up);
+  s_.alert(key::Esc);
+  s_.alert(key::CtrlEnter);
+  s_.alert(key::Cancel);
+  s_.alert(key::Help);
+
+  if (completing_) {
+    key = key::Enter;
+  } else if (field == kHeadingField) {
+    s_.select(field);
+    key = s_.accept();
+  }  // the other fields have no width: they pass at once with the key that led there
+  return key;
 }
 
 SetUpForm::After SetUpForm::step(int field, int key) {
