@@ -1,9 +1,9 @@
 // The person search (F5) and the word search (F4) over a million films:
 // the film table's first page, PgDn and Ctrl-PgDn under a search for a
 // person in 0.1%, 0.001% and no film, a person in 5% (read in key order
-// and tested), and a word in 0.1% and in no film, each beside the same
-// steps without a search and beside a bare query of the index for the same
-// term, measured in the same run; then peak memory.
+// and tested), and a word in 5%, 0.1%, 0.001% and in no film, each beside
+// the same steps without a search and beside a bare query of the index for
+// the same term, measured in the same run; then peak memory.
 //
 // The films are written through batches into a file without side indexes,
 // which then opens asking for its keys to be rebuilt: the build that
@@ -15,8 +15,15 @@
 // with none, divided by N (see film_table.cpp). The first page is the run
 // with no keys: opening, the bounds and the page.
 //
-//   bench_film_search [FILMS]     (default 1,000,000)
+// The searches run in a child process of their own (this program again,
+// with --browse), so that its peak memory is that of browsing alone, not
+// of building the file.
+//
+//   bench_film_search [FILMS] [--keep]  (default 1,000,000; --keep leaves
+//                                        the generated folder in place)
+//   bench_film_search --browse DIR      (the searches on a kept folder)
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +33,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/film_record.h"
@@ -170,40 +178,27 @@ struct Search {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
-  std::filesystem::path base =
-      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  const auto dir = base / ("cinetrove-bench-search-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+// The searches over the film file in `dir`, then the peak memory of this
+// process.
+int browse(const std::filesystem::path& dir) {
   {
     Bench b(dir);
-    auto t0 = Clock::now();
-    b.fill(n);
-    const double fill_s = since(t0) / 1e6;
-    t0 = Clock::now();
-    const host::Status opened = b.films().open();
-    const host::Status built = b.films().build();
-    const double build_s = since(t0) / 1e6;
-    if (opened.code != host::err::kRebuildKeys || !built.good()) {
-      std::fprintf(stderr, "the indexes were not built: %s / %s\n", opened.text.c_str(),
-                   built.text.c_str());
+    if (!b.films().open().good()) {
+      std::fprintf(stderr, "cannot open the film file: %s\n", b.films().last().text.c_str());
       return 1;
     }
+    const std::int64_t n = b.films().last_number();
     b.films().close();
-    std::printf(
-        "film search over %d films (written in %.1f s; keys and indexes built in %.1f s; file %.0f "
-        "MB)\n",
-        n, fill_s, build_s,
-        static_cast<double>(std::filesystem::file_size(dir / "CINETRV.DAT")) / 1e6);
 
     const Search searches[] = {
         {"none", "", "", -1, "", false},
+        {"F5 5%", "Common Producer", "", data::FLM_SIDE_NAMES, "Common Producer", false},
         {"F5 0.1%", "Grace Kelly", "", data::FLM_SIDE_NAMES, "Grace Kelly", false},
         {"F5 0.001%", "Ida Lupino", "", data::FLM_SIDE_NAMES, "Ida Lupino", false},
         {"F5 no film", "Nobody At All", "", data::FLM_SIDE_NAMES, "Nobody At All", false},
-        {"F5 5%", "Common Producer", "", data::FLM_SIDE_NAMES, "Common Producer", false},
+        {"F4 5%", "", "common", data::FLM_SIDE_WORDS, "COMMON", true},
         {"F4 0.1%", "", "zanzibar", data::FLM_SIDE_WORDS, "ZANZIBAR", true},
+        {"F4 0.001%", "", "lupino", data::FLM_SIDE_WORDS, "LUPINO", true},
         {"F4 no film", "", "qqqq", data::FLM_SIDE_WORDS, "QQQQ", true},
         {"F4+F5", "Grace Kelly", "night", data::FLM_SIDE_NAMES, "Grace Kelly", false},
     };
@@ -246,9 +241,72 @@ int main(int argc, char** argv) {
     std::printf(
         "(x: the same step with no search; index: the bare side-index query for the term)\n");
   }
+  // The high-water mark of this program's own memory since its exec (the
+  // usage figure of getrusage() would include the generating parent's).
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  long hwm_kib = -1;
+  while (status && std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &hwm_kib) == 1) break;
+  }
+  if (status) std::fclose(status);
+  std::printf("peak memory while browsing: %.1f MB\n", static_cast<double>(hwm_kib) / 1024.0);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--browse") return browse(argv[2]);
+  int n = 1'000'000;
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--keep") {
+      keep = true;
+    } else {
+      n = std::atoi(argv[i]);
+    }
+  }
+  std::filesystem::path base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const auto dir = base / ("cinetrove-bench-search-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    Bench b(dir);
+    auto t0 = Clock::now();
+    b.fill(n);
+    const double fill_s = since(t0) / 1e6;
+    t0 = Clock::now();
+    const host::Status opened = b.films().open();
+    const host::Status built = b.films().build();
+    const double build_s = since(t0) / 1e6;
+    if (opened.code != host::err::kRebuildKeys || !built.good()) {
+      std::fprintf(stderr, "the indexes were not built: %s / %s\n", opened.text.c_str(),
+                   built.text.c_str());
+      return 1;
+    }
+    b.films().close();
+    std::printf(
+        "film search over %d films (written in %.1f s; keys and indexes built in %.1f s; file %.0f "
+        "MB)\n",
+        n, fill_s, build_s,
+        static_cast<double>(std::filesystem::file_size(dir / "CINETRV.DAT")) / 1e6);
+  }
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("peak memory: %.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
-  std::filesystem::remove_all(dir);
-  return 0;
+  std::printf("peak memory while generating and building: %.1f MB\n",
+              static_cast<double>(ru.ru_maxrss) / 1024.0);
+  std::fflush(stdout);
+  int status = 1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const std::string d = dir.string();
+    ::execl("/proc/self/exe", argv[0], "--browse", d.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (pid > 0) ::waitpid(pid, &status, 0);
+  if (keep) {
+    std::printf("kept: %s\n", dir.c_str());
+  } else {
+    std::filesystem::remove_all(dir);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

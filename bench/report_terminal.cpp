@@ -1,11 +1,12 @@
-// The Title list and the Description list in title order, run on a real
-// ncurses terminal in a pty (80x25, xterm-256color) whose output this
-// program reads and throws away, at 100,000 and 1,000,000 films (or the
-// sizes given as arguments). Beside each, measured in the same run: a bare
-// baseline that reads the same records in the same order through the
-// record-file service and writes the same number of bytes to a file in
-// 64 KiB writes, with no terminal at all. Printed: seconds, the ratio,
-// the bytes the terminal was sent and the peak memory of the run.
+// The four reports (Title, Tape, Category and Description list) in title
+// order, each run on a real ncurses terminal in a pty (80x25,
+// xterm-256color) whose output this program reads and throws away, at
+// 100,000 and 1,000,000 films (or the sizes given as arguments). Beside
+// each, measured in the same run: a bare baseline that reads the same
+// records in the same order through the record-file service and writes
+// the same number of bytes to a file in 64 KiB writes, with no terminal at
+// all. Printed: seconds, the ratio, the bytes the terminal was sent and
+// the peak memory of the run.
 //
 // The report runs whole, set-up form and destination dialog included (the
 // keys typed ahead through the terminal), in a child process that owns the
@@ -47,8 +48,10 @@
 #include "host/scripted_terminal.h"
 #include "host/settings.h"
 #include "host/terminal.h"
+#include "reports/category_list.h"
 #include "reports/description_list.h"
 #include "reports/report_setup.h"
+#include "reports/tape_list.h"
 #include "reports/title_list.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
@@ -326,6 +329,8 @@ void measure(int films) {
     std::function<void(Runtime&)> proc;
   };
   const Report reports_[] = {{"Title list", reports::TTL_LST},
+                             {"Tape list", reports::TAPE_LST},
+                             {"Category list", reports::CAT_LST},
                              {"Description list", reports::DESC_LST}};
   for (const Report& r : reports_) {
     Figures best_report{1e9}, best_bare{1e9};
