@@ -24,15 +24,15 @@ Block page_footer(int page) { return {footer_line(41, page)}; }
 
 bool print_film(Runtime& rt, FilmPrinter& out) {
   const auto& F = rt.files.FLM;
-  out.print({
-      Line(74)
-          .field(6, 4, F.TAPE_NUMBER.view())
-          .field(15, 5, F.COUNTER_NUM.view())
-          .field(25, 50, F.MAIN_TITLE.view()),
-      Line(74).field(13, 10, F.CATAGORY.view()).field(25, 50, F.EPISODE_TITL.view()),
-      Line(74).repeat(6, 69, 0xC4),
-      "",
-  });
+  BlockText& b = out.block();
+  b.line(74)
+      .field(6, 4, F.TAPE_NUMBER.view())
+      .field(15, 5, F.COUNTER_NUM.view())
+      .field(25, 50, F.MAIN_TITLE.view());
+  b.line(74).field(13, 10, F.CATAGORY.view()).field(25, 50, F.EPISODE_TITL.view());
+  b.line(74).repeat(6, 69, 0xC4);
+  b.blank();
+  out.print(b);
   return out.keyboard_check();
 }
 

@@ -42,56 +42,58 @@ Block page_heading(Runtime&) {
 
 Block page_footer(int page) { return {footer_line(42, page)}; }
 
-Block detail(const data::FlmRecord& F) {
+void detail(const data::FlmRecord& F, BlockText& b) {
   auto v = [](const data::Str& s) { return s.view(); };
-  return {
-      Line(72)
-          .field(5, 4, v(F.TAPE_NUMBER))
-          .field(14, 5, v(F.COUNTER_NUM))
-          .field(23, 50, v(F.MAIN_TITLE)),
-      Line(72).field(23, 50, v(F.EPISODE_TITL)),
-      Line(72)
-          .at(15, "Rating:")
-          .field(23, 5, v(F.MPB_RATING))
-          .at(58, "Playtime:")
-          .field(68, 5, host::picture_show("T1", v(F.PLAYTIME))),
-      Line(69)
-          .at(13, "Category:")
-          .field(23, 10, v(F.CATAGORY))
-          .at(52, "Copyright Year:")
-          .field(68, 2, host::picture_show("P##P", v(F.COPYRIGHT_YR))),
-      Line(77)
-          .at(10, "Record Date:")
-          .field(23, 8, host::picture_show("D1", v(F.RECORD_DATE)))
-          .at(53, "Record Source:")
-          .field(68, 10, v(F.RECORD_SOURC)),
-      Line(77)
-          .at(14, "Writers:")
-          .field(23, 20, v(F.WRITER_1))
-          .at(48, "Producer:")
-          .field(58, 20, v(F.PRODUCER)),
-      Line(77).field(23, 20, v(F.WRITER_2)).at(48, "Director:").field(58, 20, v(F.DIRECTOR)),
-      Line(77).at(38, "Production Company:").field(58, 20, v(F.PROD_COMPANY)),
-      "",
-      Line(62).at(23, "Lead Actors               Lead Actresses"),
-      Line(65).field(18, 20, v(F.LEAD_ACTOR_1)).field(46, 20, v(F.LEAD_ACTRS_1)),
-      Line(65).field(18, 20, v(F.LEAD_ACTOR_2)).field(46, 20, v(F.LEAD_ACTRS_2)),
-      "",
-      Line(65).at(19, "Supporting Actors          Supporting Actresses"),
-      Line(65).field(18, 20, v(F.SUPP_ACTOR_1)).field(46, 20, v(F.SUPP_ACTRS_1)),
-      Line(65).field(18, 20, v(F.SUPP_ACTOR_2)).field(46, 20, v(F.SUPP_ACTRS_2)),
-      Line(65).field(18, 20, v(F.SUPP_ACTOR_3)).field(46, 20, v(F.SUPP_ACTRS_3)),
-      "",
-      Line(77).at(3, "Critique:").field(13, 65, v(F.CRITIQUES)),
-      Line(77).at(5, "Awards:").field(13, 65, v(F.AWARDS)),
-      "",
-      Line(77).at(6, "Desc.:").field(13, 65, memo_line(F, 1)),
-  };
+  b.line(72)
+      .field(5, 4, v(F.TAPE_NUMBER))
+      .field(14, 5, v(F.COUNTER_NUM))
+      .field(23, 50, v(F.MAIN_TITLE));
+  b.line(72).field(23, 50, v(F.EPISODE_TITL));
+  b.line(72)
+      .at(15, "Rating:")
+      .field(23, 5, v(F.MPB_RATING))
+      .at(58, "Playtime:")
+      .field(68, 5, host::picture_show("T1", v(F.PLAYTIME)));
+  b.line(69)
+      .at(13, "Category:")
+      .field(23, 10, v(F.CATAGORY))
+      .at(52, "Copyright Year:")
+      .field(68, 2, host::picture_show("P##P", v(F.COPYRIGHT_YR)));
+  b.line(77)
+      .at(10, "Record Date:")
+      .field(23, 8, host::picture_show("D1", v(F.RECORD_DATE)))
+      .at(53, "Record Source:")
+      .field(68, 10, v(F.RECORD_SOURC));
+  b.line(77)
+      .at(14, "Writers:")
+      .field(23, 20, v(F.WRITER_1))
+      .at(48, "Producer:")
+      .field(58, 20, v(F.PRODUCER));
+  b.line(77).field(23, 20, v(F.WRITER_2)).at(48, "Director:").field(58, 20, v(F.DIRECTOR));
+  b.line(77).at(38, "Production Company:").field(58, 20, v(F.PROD_COMPANY));
+  b.blank();
+  b.line(62).at(23, "Lead Actors               Lead Actresses");
+  b.line(65).field(18, 20, v(F.LEAD_ACTOR_1)).field(46, 20, v(F.LEAD_ACTRS_1));
+  b.line(65).field(18, 20, v(F.LEAD_ACTOR_2)).field(46, 20, v(F.LEAD_ACTRS_2));
+  b.blank();
+  b.line(65).at(19, "Supporting Actors          Supporting Actresses");
+  b.line(65).field(18, 20, v(F.SUPP_ACTOR_1)).field(46, 20, v(F.SUPP_ACTRS_1));
+  b.line(65).field(18, 20, v(F.SUPP_ACTOR_2)).field(46, 20, v(F.SUPP_ACTRS_2));
+  b.line(65).field(18, 20, v(F.SUPP_ACTOR_3)).field(46, 20, v(F.SUPP_ACTRS_3));
+  b.blank();
+  b.line(77).at(3, "Critique:").field(13, 65, v(F.CRITIQUES));
+  b.line(77).at(5, "Awards:").field(13, 65, v(F.AWARDS));
+  b.blank();
+  b.line(77).at(6, "Desc.:").field(13, 65, memo_line(F, 1));
 }
 
 bool print_film(Runtime& rt, FilmPrinter& out) {
   const auto& F = rt.files.FLM;
-  out.print(detail(F));
+  {
+    BlockText& b = out.block();
+    detail(F, b);
+    out.print(b);
+  }
   if (!out.keyboard_check()) return false;
   // The memo lines after the first, up to the last one that holds text.
   int last = 0;
@@ -102,11 +104,16 @@ bool print_film(Runtime& rt, FilmPrinter& out) {
     }
   }
   for (int i = 2; i <= last; ++i) {
-    out.print({Line(77).field(13, 65, memo_line(F, i))});
+    BlockText& b = out.block();
+    b.line(77).field(13, 65, memo_line(F, i));
+    out.print(b);
     if (!out.keyboard_check()) return false;
   }
   if (!out.keyboard_check()) return false;
-  out.print({Line(78).repeat(3, 76, 0xC4), ""});
+  BlockText& b = out.block();
+  b.line(78).repeat(3, 76, 0xC4);
+  b.blank();
+  out.print(b);
   return true;
 }
 

@@ -160,8 +160,10 @@ void ReportProgressWindow::draw_bar(std::int64_t read, std::int64_t number) {
   if (!drawable()) return;
   const auto n =
       static_cast<int>(std::clamp<std::int64_t>(share(read, number, kBarWidth), 0, kBarWidth));
+  static const std::string full(kBarWidth, kFullBlock);
   if (n > 0)
-    screen_.put(kBarRow, kBarCol, std::string(static_cast<std::size_t>(n), kFullBlock), kWindow);
+    screen_.put(kBarRow, kBarCol, std::string_view(full).substr(0, static_cast<std::size_t>(n)),
+                kWindow);
 }
 
 void ReportProgressWindow::fill_bar(std::int64_t read, std::int64_t number) {

@@ -7,6 +7,7 @@
 
 #include "data/layouts.h"
 #include "films/word_filter.h"
+#include "host/clock.h"
 #include "host/keys.h"
 #include "host/output_file.h"
 #include "host/printer.h"
@@ -28,6 +29,29 @@ namespace {
 
 constexpr std::size_t kMessageWidth = 64;
 
+// The keyboard is looked at no more often than this (in hundredths of a
+// second, so 10 to 20 ms): a look asks the terminal, which costs more than
+// printing a block, and a report prints thousands of blocks a second. An
+// Esc is still taken before the eye can tell.
+constexpr std::int64_t kLookHundredths = 2;
+
+// When the next look at the keyboard is due: the first one at once, then
+// once the time above has passed since the last one.
+class Looks {
+ public:
+  bool due(const host::Clock& clock) {
+    const std::int64_t now = clock.ticks();
+    if (looked_ && now - last_ < kLookHundredths) return false;
+    looked_ = true;
+    last_ = now;
+    return true;
+  }
+
+ private:
+  bool looked_ = false;
+  std::int64_t last_ = 0;
+};
+
 class ReportRun final : public FilmPrinter {
  public:
   ReportRun(Runtime& rt, const ReportLayout& layout)
@@ -40,6 +64,11 @@ class ReportRun final : public FilmPrinter {
   void run();
 
   void print(const Block& block) override { main_->print(block); }
+  BlockText& block() override {
+    block_.clear();
+    return block_;
+  }
+  void print(BlockText& block) override { main_->print(block); }
   bool keyboard_check() override;
 
  private:
@@ -53,6 +82,7 @@ class ReportRun final : public FilmPrinter {
     system::CFM_CHECK(rt_, rt_.files.films(), data::label::kFilms, id_, layout_.name);
   }
   host::Printer& printer();
+  bool keys_leave_on();
   Produced produce();
   void fetch_next();
   Produced view_and_redirect();
@@ -66,6 +96,9 @@ class ReportRun final : public FilmPrinter {
   ReportDestinations out_;
   std::optional<ReportProgressWindow> progress_;
   std::optional<Report> main_;
+  BlockText block_;
+  // The looks for a key before a record is tested, and after a block.
+  Looks record_looks_, block_looks_;
   std::int64_t number_ = 0, read_ = 0, printed_ = 0;
   bool end_flag_ = false;
   bool plus_added_ = false;
@@ -84,6 +117,11 @@ void ReportRun::tell(std::string text) {
 }
 
 bool ReportRun::keyboard_check() {
+  return !block_looks_.due(rt_.screen.clock()) || keys_leave_on();
+}
+
+// Reads the keys waiting: false when one was Esc or the cancel key.
+bool ReportRun::keys_leave_on() {
   auto& s = rt_.screen;
   while (s.key_waiting()) {
     const int k = s.read_key();
@@ -109,7 +147,7 @@ void ReportRun::fetch_next() {
     }
     ++read_;
     progress_->progress(read_, number_);
-    if (s.key_waiting()) {
+    if (record_looks_.due(s.clock()) && s.key_waiting()) {
       if (s.read_key() == key::Esc || progress_->pause() == key::Esc) {
         end_flag_ = true;
         return;
@@ -166,7 +204,8 @@ ReportRun::Produced ReportRun::produce() {
     fetch_next();
   }
   main_->print(layout_.closing);
-  if (!keyboard_check()) return Produced::EndAtOnce;
+  // The last look is never put off.
+  if (!keys_leave_on()) return Produced::EndAtOnce;
   main_->close();
   main_.reset();
   if (plus_added_) {

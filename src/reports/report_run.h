@@ -35,6 +35,10 @@ class FilmPrinter {
  public:
   virtual ~FilmPrinter() = default;
   virtual void print(const Block& block) = 0;
+  // The block to build a film's next block in (empty, its room kept from
+  // the last one), and printing it.
+  virtual BlockText& block() = 0;
+  virtual void print(BlockText& block) = 0;
   // The keyboard check after printing a block: keys waiting are read;
   // false when one was Esc or the cancel key (the run ends at once), other
   // keys are discarded.

@@ -85,6 +85,84 @@ std::string block_bytes(const Block& block) {
   return out;
 }
 
+void BlockText::clear() {
+  bytes_.clear();
+  line_at_ = line_width_ = blanks_ = 0;
+  lines_ = 0;
+  any_text_ = ended_ = false;
+}
+
+BlockText& BlockText::line(int width) {
+  if (ended_) return *this;
+  if (any_text_) {
+    bytes_.push_back(LF);
+    bytes_.append(blanks_, LF);
+    bytes_.push_back(CR);
+  } else if (blanks_ > 0) {
+    bytes_.append(blanks_, LF);
+    bytes_.push_back(CR);
+  }
+  line_at_ = bytes_.size();
+  line_width_ = static_cast<std::size_t>(std::max(width, 1));
+  bytes_.append(line_width_, ' ');
+  any_text_ = true;
+  blanks_ = 0;
+  ++lines_;
+  return *this;
+}
+
+BlockText& BlockText::blank() {
+  if (ended_) return *this;
+  ++blanks_;
+  ++lines_;
+  line_width_ = 0;  // nothing more goes into the line before it
+  return *this;
+}
+
+BlockText& BlockText::at(int col, std::string_view text) {
+  if (col < 1) return *this;
+  const std::size_t from = static_cast<std::size_t>(col - 1);
+  if (from >= line_width_) return *this;
+  const std::size_t n = std::min(text.size(), line_width_ - from);
+  bytes_.replace(line_at_ + from, n, text.substr(0, n));
+  return *this;
+}
+
+BlockText& BlockText::field(int col, int width, std::string_view value) {
+  if (col < 1 || width <= 0) return *this;
+  const std::size_t from = static_cast<std::size_t>(col - 1);
+  if (from >= line_width_) return *this;
+  const std::size_t room = std::min(static_cast<std::size_t>(width), line_width_ - from);
+  const std::size_t n = std::min(value.size(), room);
+  char* out = bytes_.data() + line_at_ + from;
+  std::copy_n(value.data(), n, out);
+  std::fill(out + n, out + room, ' ');
+  return *this;
+}
+
+BlockText& BlockText::repeat(int col, int count, unsigned char ch) {
+  if (col < 1 || count <= 0) return *this;
+  const std::size_t from = static_cast<std::size_t>(col - 1);
+  if (from >= line_width_) return *this;
+  const std::size_t n = std::min(static_cast<std::size_t>(count), line_width_ - from);
+  std::fill_n(bytes_.data() + line_at_ + from, n, static_cast<char>(ch));
+  return *this;
+}
+
+std::string_view BlockText::bytes() {
+  if (!ended_) {
+    ended_ = true;
+    line_width_ = 0;
+    if (any_text_) {
+      bytes_.push_back(CR);
+      bytes_.push_back(LF);
+    }
+    bytes_.append(blanks_, LF);
+    bytes_.push_back(CR);
+  }
+  return bytes_;
+}
+
 std::string centred(std::string_view text, std::size_t width) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -141,14 +219,28 @@ void Report::open() {
   if (frame_) start_page();
 }
 
-void Report::print(const Block& block) {
+// Makes room for a block of `lines` lines: opens the report first when it
+// is not open, and starts a new page when the block no longer fits.
+void Report::fit(int lines) {
   if (!destination_) open();
-  const int n = static_cast<int>(block.size());
-  if (frame_ && frame_->length > 0 && body_ + n > frame_->length) {
+  if (frame_ && frame_->length > 0 && body_ + lines > frame_->length) {
     if (body_ <= frame_->length) finish_page();
     start_page();
   }
+}
+
+void Report::print(const Block& block) {
+  const int n = static_cast<int>(block.size());
+  fit(n);
   write(block_bytes(block));
+  line_ = static_cast<std::int16_t>(line_ + n);
+  body_ += n;
+}
+
+void Report::print(BlockText& block) {
+  const int n = block.lines();
+  fit(n);
+  write(block.bytes());
   line_ = static_cast<std::int16_t>(line_ + n);
   body_ += n;
 }

@@ -73,6 +73,40 @@ Line frame_sides(int width, int left, int right);
 // The bytes of a block, by the line-end rules above.
 std::string block_bytes(const Block& block);
 
+// A block built in place, for the blocks a report prints for every film:
+// each line is written straight into the block's bytes by the line-end
+// rules above, so that building and printing a block allocates nothing
+// once the bytes have grown to the block's size (clear() keeps the room).
+// Its bytes equal block_bytes() of the same lines.
+//
+//   BlockText& b = out.block();
+//   b.line(72).field(5, 4, tape).field(23, 50, title);
+//   b.blank();
+//   out.print(b);
+class BlockText {
+ public:
+  void clear();
+  // Starts a text line of `width` blanks (at least 1); at(), field() and
+  // repeat() fill it, as Line does, until the next line starts.
+  BlockText& line(int width);
+  BlockText& blank();  // a blank line
+  BlockText& at(int col, std::string_view text);
+  BlockText& field(int col, int width, std::string_view value);
+  BlockText& repeat(int col, int count, unsigned char ch);
+  int lines() const { return lines_; }
+  // The block's bytes, its ending included; the block takes no more lines
+  // until clear().
+  std::string_view bytes();
+
+ private:
+  std::string bytes_;
+  std::size_t line_at_ = 0, line_width_ = 0;  // the line being filled
+  std::size_t blanks_ = 0;                    // blank lines since the last text line
+  int lines_ = 0;
+  bool any_text_ = false;
+  bool ended_ = false;
+};
+
 // Text centred in `width` characters, surrounding blanks removed first:
 // the blanks balanced on both sides, an odd one on the right; a longer
 // text is cut.
@@ -131,6 +165,7 @@ class Report {
   // report, a block that no longer fits in what is left of the page's L
   // body lines finishes the page and starts a new one first.
   void print(const Block& block);
+  void print(BlockText& block);
   // Finishes the last page and closes the destination; a report that is
   // not open is left alone.
   void close();
@@ -142,6 +177,7 @@ class Report {
   int body_lines() const { return body_; }
 
  private:
+  void fit(int lines);
   void start_page();
   void finish_page();
   void write(std::string_view bytes);

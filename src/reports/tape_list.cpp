@@ -40,21 +40,21 @@ Block page_footer(int page) { return {footer_line(42, page)}; }
 
 bool print_film(Runtime& rt, FilmPrinter& out) {
   const auto& F = rt.files.FLM;
-  out.print({
-      Line(74)
-          .field(6, 4, F.TAPE_NUMBER.view())
-          .field(15, 5, F.COUNTER_NUM.view())
-          .field(25, 50, F.MAIN_TITLE.view()),
-      Line(74).field(25, 50, F.EPISODE_TITL.view()),
-      Line(74)
-          .field(25, 10, F.CATAGORY.view())
-          .field(40, 5, F.MPB_RATING.view())
-          .field(50, 2, host::picture_show("P##P", F.COPYRIGHT_YR.view()))
-          .field(57, 8, host::picture_show("D1", F.RECORD_DATE.view()))
-          .field(70, 5, F.STARS.view()),
-      Line(74).repeat(6, 69, 0xC4),
-      "",
-  });
+  BlockText& b = out.block();
+  b.line(74)
+      .field(6, 4, F.TAPE_NUMBER.view())
+      .field(15, 5, F.COUNTER_NUM.view())
+      .field(25, 50, F.MAIN_TITLE.view());
+  b.line(74).field(25, 50, F.EPISODE_TITL.view());
+  b.line(74)
+      .field(25, 10, F.CATAGORY.view())
+      .field(40, 5, F.MPB_RATING.view())
+      .field(50, 2, host::picture_show("P##P", F.COPYRIGHT_YR.view()))
+      .field(57, 8, host::picture_show("D1", F.RECORD_DATE.view()))
+      .field(70, 5, F.STARS.view());
+  b.line(74).repeat(6, 69, 0xC4);
+  b.blank();
+  out.print(b);
   return out.keyboard_check();
 }
 

@@ -23,15 +23,15 @@ Block page_footer(int page) { return {footer_line(42, page)}; }
 
 bool print_film(Runtime& rt, FilmPrinter& out) {
   const auto& F = rt.files.FLM;
-  out.print({
-      Line(73)
-          .field(6, 50, F.MAIN_TITLE.view())
-          .field(61, 4, F.TAPE_NUMBER.view())
-          .field(69, 5, F.COUNTER_NUM.view()),
-      Line(55).field(6, 50, F.EPISODE_TITL.view()),
-      Line(76).repeat(6, 71, 0xC4),
-      "",
-  });
+  BlockText& b = out.block();
+  b.line(73)
+      .field(6, 50, F.MAIN_TITLE.view())
+      .field(61, 4, F.TAPE_NUMBER.view())
+      .field(69, 5, F.COUNTER_NUM.view());
+  b.line(55).field(6, 50, F.EPISODE_TITL.view());
+  b.line(76).repeat(6, 71, 0xC4);
+  b.blank();
+  out.print(b);
   return out.keyboard_check();
 }
 

@@ -345,6 +345,27 @@ TEST_F(ReportRunTest, PauseAndEscKeys) {
   }
 }
 
+TEST_F(ReportRunTest, EscPressedWhileTheFilmsArePrintedStopsAtTheNextBlock) {
+  // Keys are looked at once a fiftieth of a second or so, not after every
+  // block: an Esc pressed while the report runs is still taken at the
+  // first block printed after the look falls due.
+  const std::vector<Film> films = numbered_films(40);
+  add_films(films);
+  int writes = 0;
+  // Write 1 is the title report, 2 the page heading, then a film each.
+  printer.on_write = [&] {
+    if (++writes != 10) return;
+    clock.advance(2);
+    term.key(key::Esc);
+  };
+  set_up("2").to_printer(1);
+  run_all([&] { reports::TTL_LST(*rt); });
+  std::string expected = title_list::title_block() + title_list::heading("Title, Episode");
+  for (int i = 0; i < 8; ++i) expected += title_list::detail(films[static_cast<std::size_t>(i)]);
+  expected += title_list::page_end(58 - 8 * 4, "  1");
+  EXPECT_BYTES(printer.inner.bytes_on("LPT1"), expected);
+}
+
 TEST_F(ReportRunTest, ThePauseWaitsOnThePromptOfTheProgressWindow) {
   add_films(kThree);
   // A printer, so that the test hears the title line go out just before

@@ -32,11 +32,50 @@ TEST(ReportBlockTest, LineEndsFollowTheBlockRules) {
       {"two inner blanks", {"A", "", "", "B"}, "A\n\n\n\rB\r\n\r"},
       {"inner and last blanks", {"A", "", "B", ""}, "A\n\n\rB\r\n\n\r"},
       {"a line of blanks is a text line", {"A", "   "}, "A\n\r   \r\n\r"},
+      {"blanks before the first text line", {"", "", "A"}, "\n\n\rA\r\n\r"},
+      {"blank lines only", {"", ""}, "\n\n\r"},
   };
+  // The same lines built in place give the same bytes, also when the
+  // block is used again after a longer one.
+  BlockText built;
+  built.line(70).at(1, std::string(70, 'x')).blank().line(3);
+  (void)built.bytes();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(block_bytes(c.block), c.bytes);
+    built.clear();
+    for (const std::string& l : c.block) {
+      if (l.empty()) {
+        built.blank();
+      } else {
+        built.line(static_cast<int>(l.size())).at(1, l);
+      }
+    }
+    EXPECT_EQ(built.lines(), static_cast<int>(c.block.size()));
+    EXPECT_EQ(built.bytes(), c.bytes);
+    EXPECT_EQ(built.bytes(), c.bytes);  // ended once
   }
+}
+
+TEST(ReportBlockTest, ABlockBuiltInPlaceFillsItsLinesAsLinesDo) {
+  BlockText b;
+  b.line(10).at(3, "ab");
+  b.line(6).field(2, 3, "abcdef");
+  b.line(6).field(2, 3, "a").at(5, "Z");
+  b.line(5).at(4, "xyz");
+  b.line(6).field(5, 4, "abcd");  // a field cut at the line's end
+  b.line(7).repeat(2, 3, 0xC4).repeat(6, 5, 0xCD);
+  b.line(4).at(0, "no").field(9, 2, "no").repeat(5, 1, '!');  // outside: nothing
+  b.blank().at(1, "never");                                   // a blank line takes no text
+  const Block same = {Line(10).at(3, "ab"),
+                      Line(6).field(2, 3, "abcdef"),
+                      Line(6).field(2, 3, "a").at(5, "Z"),
+                      Line(5).at(4, "xyz"),
+                      Line(6).field(5, 4, "abcd"),
+                      Line(7).repeat(2, 3, 0xC4).repeat(6, 5, 0xCD),
+                      Line(4),
+                      ""};
+  EXPECT_EQ(b.bytes(), block_bytes(same));
 }
 
 TEST(ReportBlockTest, LinesPlaceTextsAndFieldsAtTheirColumns) {
@@ -133,6 +172,41 @@ TEST_F(ReportPagesTest, ABlockThatNoLongerFitsStartsANewPage) {
                            block_bytes({"c", "d", "e"}) + "\r" + "\r" + footer(2));
   EXPECT_EQ(out.opened, std::vector<std::string>{std::string(MEM.DEVICE.view())});
   EXPECT_EQ(out.closes, 1);
+}
+
+TEST_F(ReportPagesTest, ABlockBuiltInPlacePagesAsABlockDoes) {
+  const std::vector<Block> blocks = {{"a", "b"}, {"c", ""}, {"d", "e"}, {"f", "g", "h"}, {}, {"i"}};
+  std::string bytes[2];
+  std::int16_t pages[2], lines[2];
+  for (int way = 0; way < 2; ++way) {
+    out.bytes.clear();
+    MEM.PAGE = MEM.LINE = 0;
+    Report r = main_report();
+    BlockText b;
+    for (const Block& block : blocks) {
+      if (way == 0) {
+        r.print(block);
+        continue;
+      }
+      b.clear();
+      for (const std::string& l : block) {
+        if (l.empty()) {
+          b.blank();
+        } else {
+          b.line(1).at(1, l);
+        }
+      }
+      r.print(b);
+    }
+    r.close();
+    bytes[way] = out.bytes;
+    pages[way] = MEM.PAGE;
+    lines[way] = MEM.LINE;
+  }
+  EXPECT_EQ(bytes[1], bytes[0]);
+  EXPECT_EQ(pages[1], pages[0]);
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(pages[0], 3);
 }
 
 TEST_F(ReportPagesTest, AOneLineBlockOnAFullPageOpensAPageOfItsOwn) {
