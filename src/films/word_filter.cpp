@@ -36,32 +36,72 @@ std::size_t rare_limit(std::int64_t films) {
   return std::clamp<std::size_t>(static_cast<std::size_t>(even), 100, kRareLimit);
 }
 
-std::optional<std::vector<std::int64_t>> filter_candidates(host::RecordFile& films,
-                                                           const data::Mem& MEM) {
-  std::optional<std::vector<std::int64_t>> found;
+std::size_t set_limit(std::int64_t films) {
+  const auto quarter = static_cast<std::size_t>(std::max<std::int64_t>(films, 0) / 4);
+  return std::min(quarter, kSetLimit);
+}
+
+host::Candidates filter_candidates(host::RecordFile& films, const data::Mem& MEM) {
+  host::Candidates out;
   const std::string_view name = MEM.VALUE.trimmed();
   const std::vector<std::string> words = search_words(MEM.FIND.view());
-  if (name.empty() && words.empty()) return found;
+  if (name.empty() && words.empty()) return out;
+  struct Part {
+    int index;
+    std::string_view term;
+    bool prefix;
+  };
+  std::vector<Part> parts;
+  if (!name.empty()) parts.push_back({data::FLM_SIDE_NAMES, name, false});
+  for (const std::string& w : words) parts.push_back({data::FLM_SIDE_WORDS, w, true});
+
   // The highest record number stands for the number of films: one seek,
   // where counting them reads the whole file.
-  const std::size_t limit = rare_limit(films.last_number());
-  auto narrow = [&](int index, std::string_view term, bool prefix) {
+  const std::int64_t last = films.last_number();
+  const std::size_t limit = rare_limit(last);
+  // A search the index cannot answer is left to the test of each film.
+  std::optional<std::vector<std::int64_t>> found;
+  for (const Part& p : parts) {
     std::vector<std::int64_t> nos;
     bool more = false;
-    // A search the index cannot answer is left to the test of each film.
-    if (!films.side_find(index, term, prefix, limit, nos, more).good() || more) return;
+    if (!films.side_find(p.index, p.term, p.prefix, limit, nos, more).good() || more) continue;
     if (!found) {
       found = std::move(nos);
-      return;
+      continue;
     }
     std::vector<std::int64_t> both;
     std::set_intersection(found->begin(), found->end(), nos.begin(), nos.end(),
                           std::back_inserter(both));
     found = std::move(both);
-  };
-  if (!name.empty()) narrow(data::FLM_SIDE_NAMES, name, false);
-  for (const std::string& w : words) narrow(data::FLM_SIDE_WORDS, w, true);
-  return found;
+  }
+  if (found) {
+    out.few = std::move(found);
+    return out;
+  }
+
+  // Every search is common: the films of each that its index holds few
+  // enough entries for, together.
+  const std::size_t most = set_limit(last);
+  if (most <= limit) return out;
+  std::optional<host::RecordSet> among;
+  for (const Part& p : parts) {
+    host::RecordSet set(last);
+    bool more = false;
+    if (!films.side_mark(p.index, p.term, p.prefix, most, set, more).good() || more) continue;
+    if (among) {
+      among->intersect(set);
+    } else {
+      among = std::move(set);
+    }
+  }
+  if (!among) return out;
+  // Common searches may be rare together.
+  if (among->count() <= limit) {
+    out.few = among->numbers();
+  } else {
+    out.among = std::move(among);
+  }
+  return out;
 }
 
 }  // namespace cinetrove::films

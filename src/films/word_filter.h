@@ -19,6 +19,7 @@
 #include "data/film_record.h"
 #include "data/memory.h"
 #include "host/records/record_file.h"
+#include "host/records/record_set.h"
 
 namespace cinetrove::films {
 
@@ -31,12 +32,14 @@ bool passes_word_filter(const data::FlmRecord& film, std::string_view search);
 // MEM.VALUE (name_filter.h) and the words of MEM.FIND.
 bool passes_filters(const data::FlmRecord& film, const data::Mem& MEM);
 
-// The numbers of every film that may pass both searches, found through
-// the film file's names and words indexes, or nullopt when no search is
-// rare enough for that to beat reading the films in order and testing
-// each (a common person, words that begin words in many films).
-std::optional<std::vector<std::int64_t>> filter_candidates(host::RecordFile& films,
-                                                           const data::Mem& MEM);
+// What the film file's names and words indexes tell about the films that
+// may pass both searches (each still to be tested): their numbers when
+// some search is rare (host::Candidates::few: the list reads only them),
+// else the set of them when every search is common but its index entries
+// are still few beside the file (::among: the list walks its key and
+// reads only the films in the set), else nothing (no search, or one so
+// common that reading the films in order and testing each costs little).
+host::Candidates filter_candidates(host::RecordFile& films, const data::Mem& MEM);
 
 // Index entries a search reads before it counts as common: each candidate
 // costs one read of its film before the first page, while reading in key
@@ -44,5 +47,12 @@ std::optional<std::vector<std::int64_t>> filter_candidates(host::RecordFile& fil
 // while its films number less than about sqrt(19 x films), up to this.
 inline constexpr std::size_t kRareLimit = 4000;
 std::size_t rare_limit(std::int64_t films);
+
+// Index entries a common search reads into a set: a quarter of the films,
+// up to this. Reading an entry costs a small part of reading a film, and
+// once a search passes a quarter of the films the walk through the key
+// tests only a few films for each one it lists.
+inline constexpr std::size_t kSetLimit = 150'000;
+std::size_t set_limit(std::int64_t films);
 
 }  // namespace cinetrove::films

@@ -127,12 +127,14 @@ bool BrowseTable::read_ok(const host::Status& st) {
 
 void BrowseTable::load_candidates() {
   listed_.reset();
+  among_.reset();
   if (!cfg_.candidates) return;
-  std::optional<std::vector<std::int64_t>> nos = cfg_.candidates();
-  if (!nos) return;
+  host::Candidates c = cfg_.candidates();
+  if (c.among) among_ = std::move(c.among);
+  if (!c.few) return;
   std::vector<host::RecordFile::KeyEntry> entries;
   // A file that cannot give them is read through its key instead.
-  if (!cfg_.file->key_entries(cfg_.key, *nos, entries).good()) return;
+  if (!cfg_.file->key_entries(cfg_.key, *c.few, entries).good()) return;
   listed_ = std::move(entries);
   ahead_ = 0;
   behind_ = listed_->size();
@@ -191,19 +193,31 @@ void BrowseTable::seek_key(std::optional<std::int64_t> recno) {
 bool BrowseTable::step(int dir) { return listed_ ? step_candidates(dir) : step_key(dir); }
 
 // Records read through the key between looks for an Esc: a filter that
-// passes few of them may read far.
+// passes few of them may read far. With a set of candidates, the key
+// entries passed over unread between looks (each costs a small part of a
+// read).
 constexpr int kTestsBetweenLooks = 2000;
+constexpr std::int64_t kPassedBetweenLooks = 10'000;
 
 bool BrowseTable::step_key(int dir) {
   auto& f = *cfg_.file;
   int since_look = 0;
   for (;;) {
-    if (!read_ok(dir > 0 ? f.next() : f.previous())) return false;
-    if (cfg_.in_range && !cfg_.in_range()) return false;
-    if (!cfg_.filter) return true;
-    ++stats_.tested;
-    if (cfg_.filter()) return true;
-    if (++since_look < kTestsBetweenLooks) continue;
+    bool look = false;
+    if (among_) {
+      bool reached = false;
+      if (!read_ok(f.step_among(dir, *among_, kPassedBetweenLooks, reached))) return false;
+      look = !reached;
+    } else if (!read_ok(dir > 0 ? f.next() : f.previous())) {
+      return false;
+    }
+    if (!look) {
+      if (cfg_.in_range && !cfg_.in_range()) return false;
+      if (!cfg_.filter) return true;
+      ++stats_.tested;
+      if (cfg_.filter()) return true;
+      if (++since_look < kTestsBetweenLooks) continue;
+    }
     since_look = 0;
     // After an Esc every long read of the same key's work stops too.
     if (gave_up_) return false;

@@ -49,6 +49,7 @@
 
 #include "data/field.h"
 #include "host/records/record_file.h"
+#include "host/records/record_set.h"
 
 namespace cinetrove {
 
@@ -144,12 +145,14 @@ struct BrowseConfig {
   // for the page or the bounds.
   std::function<bool()> filter;
   // Where the filter can tell at once which records may pass (an index
-  // beside the file): the numbers of every record that may pass (the
-  // filter still tests each one), or nullopt when it cannot tell cheaply;
-  // then the key is read and every record tested. Asked again whenever
-  // the bounds are computed (on entry, after a form, after a hook's
-  // outcome). None: always nullopt.
-  std::function<std::optional<std::vector<std::int64_t>>()> candidates;
+  // beside the file; the filter still tests each one): the numbers of
+  // every record that may pass, and the table walks only them in key
+  // order; or the set of them, and the table reads the key passing over
+  // the records outside the set unread; or nothing when it cannot tell
+  // cheaply, and the key is read and every record tested. Asked again
+  // whenever the bounds are computed (on entry, after a form, after a
+  // hook's outcome). None: always nothing.
+  std::function<host::Candidates()> candidates;
   // Where the first page starts: a hook that puts a key value into the
   // buffer and returns true, or returns false for the start of the list.
   // None: in lookup mode the key value the caller left in the buffer,
@@ -336,6 +339,8 @@ class BrowseTable {
   // listed_[ahead_], backward listed_[behind_ - 1]).
   std::optional<std::vector<host::RecordFile::KeyEntry>> listed_;
   std::size_t ahead_ = 0, behind_ = 0;
+  // With a set of candidates: the records the key's read may stop at.
+  std::optional<host::RecordSet> among_;
 
   int origin_row_ = 1, origin_col_ = 1;
   int base_depth_ = 0;

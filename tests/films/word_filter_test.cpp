@@ -143,35 +143,52 @@ class IndexedFilms : public ::testing::Test {
   host::RecordFile file{store, data::films_layout(), FLM.raw, FLM.memo};
 };
 
+bool nothing(const host::Candidates& c) { return !c.few && !c.among; }
+
 TEST_F(IndexedFilms, TheCandidatesHoldEveryFilmThatPassesAndAFilterOnThemGivesTheSameFilms) {
   generate(600, 7);
   const char* names[] = {"", "Al Pacino", "al pacino", " Al Pacino", "Capra", "Nobody"};
-  const char* searches[] = {"",           "eden", "wonder*", "o'brien night", "2001 garcon",
-                            "anne-marie", "zzz",  "rare"};
-  int narrowed = 0;
+  const char* searches[] = {"",    "eden", "wonder*", "o'brien night", "2001 garcon", "anne-marie",
+                            "zzz", "rare", "a",       "night"};
+  int narrowed = 0, sets = 0;
   for (const char* name : names) {
     for (const char* search : searches) {
       data::Mem MEM;
       MEM.VALUE = name;
       MEM.FIND = search;
       const std::vector<std::int64_t> want = passing(MEM);
-      const auto cand = filter_candidates(file, MEM);
+      const host::Candidates cand = filter_candidates(file, MEM);
+      const std::string what = std::string("'") + name + "' / '" + search + "'";
       if (!*name && !*search) {
-        EXPECT_FALSE(cand) << "no search: every film is read";
+        EXPECT_TRUE(nothing(cand)) << "no search: every film is read";
         continue;
       }
-      // A common search reads every film and tests it: exact by itself.
-      if (!cand) continue;
-      ++narrowed;
+      EXPECT_FALSE(cand.few && cand.among) << what;
       std::vector<std::int64_t> got;
-      for (std::int64_t no : *cand) {
-        ASSERT_TRUE(file.get_no(no).good());
-        if (passes_filters(FLM, MEM)) got.push_back(no);
+      if (cand.few) {
+        ++narrowed;
+        for (std::int64_t no : *cand.few) {
+          ASSERT_TRUE(file.get_no(no).good());
+          if (passes_filters(FLM, MEM)) got.push_back(no);
+        }
+      } else if (cand.among) {
+        // The films of the set, each tested, in the file's order.
+        ++sets;
+        file.set(host::RecordFile::kRecordOrder);
+        while (!file.eof() && file.next().good()) {
+          if (cand.among->contains(file.pointer()) && passes_filters(FLM, MEM))
+            got.push_back(file.pointer());
+        }
+      } else {
+        // A search too common for either reads every film and tests it:
+        // exact by itself.
+        continue;
       }
-      EXPECT_EQ(got, want) << "'" << name << "' / '" << search << "'";
+      EXPECT_EQ(got, want) << what;
     }
   }
-  EXPECT_GE(narrowed, 10);  // of the 47 searches: the rare ones
+  EXPECT_GE(narrowed, 10);  // of the 59 searches: the rare ones
+  EXPECT_GE(sets, 4);       // the common ones within a quarter of the films
 }
 
 TEST_F(IndexedFilms, ACommonSearchIsLeftToTheFilterAndARareOneStillNarrows) {
@@ -185,13 +202,54 @@ TEST_F(IndexedFilms, ACommonSearchIsLeftToTheFilterAndARareOneStillNarrows) {
   ASSERT_TRUE(file.commit_batch().good());
   data::Mem MEM;
   MEM.FIND = "common";
-  EXPECT_FALSE(filter_candidates(file, MEM));
+  EXPECT_TRUE(nothing(filter_candidates(file, MEM)));
   MEM.VALUE = "Everyone";
-  EXPECT_FALSE(filter_candidates(file, MEM));
+  EXPECT_TRUE(nothing(filter_candidates(file, MEM)));
   MEM.FIND = "common 17";  // a rare word narrows a common one
   const auto cand = filter_candidates(file, MEM);
-  ASSERT_TRUE(cand);
-  EXPECT_EQ(cand->size(), 111u);  // 17, 170..179, 1700..1799
+  ASSERT_TRUE(cand.few);
+  EXPECT_EQ(cand.few->size(), 111u);  // 17, 170..179, 1700..1799
+}
+
+TEST_F(IndexedFilms, ASearchInUnderAQuarterOfTheFilmsGivesTheirSet) {
+  // 2,000 films: "Often" directs every fifth (400, over the rare limit of
+  // 194), "tandem" is in the awards of every seventh (285); both hold 57.
+  ASSERT_TRUE(file.begin_batch().good());
+  for (int i = 1; i <= 2000; ++i) {
+    FLM.clear();
+    FLM.MAIN_TITLE = "Film " + std::to_string(i);
+    if (i % 5 == 0) FLM.DIRECTOR = "Often";
+    if (i % 7 == 0) FLM.AWARDS = "Tandem prize";
+    ASSERT_TRUE(file.add().good());
+  }
+  ASSERT_TRUE(file.commit_batch().good());
+  ASSERT_EQ(rare_limit(2000), 194u);
+  auto set_of = [](int step) {
+    std::vector<std::int64_t> nos;
+    for (int i = step; i <= 2000; i += step) nos.push_back(i);
+    return nos;
+  };
+  data::Mem MEM;
+  MEM.VALUE = "Often";
+  host::Candidates c = filter_candidates(file, MEM);
+  ASSERT_TRUE(c.among);
+  EXPECT_FALSE(c.few);
+  EXPECT_EQ(c.among->numbers(), set_of(5));
+  MEM.VALUE = "";
+  MEM.FIND = "tand";
+  c = filter_candidates(file, MEM);
+  ASSERT_TRUE(c.among);
+  EXPECT_EQ(c.among->numbers(), set_of(7));
+  // Common each, rare together: the numbers to read.
+  MEM.VALUE = "Often";
+  c = filter_candidates(file, MEM);
+  ASSERT_TRUE(c.few);
+  EXPECT_FALSE(c.among);
+  EXPECT_EQ(*c.few, set_of(35));
+  // A word in more than a quarter of the films: nothing.
+  MEM.VALUE = "";
+  MEM.FIND = "film";
+  EXPECT_TRUE(nothing(filter_candidates(file, MEM)));
 }
 
 TEST_F(IndexedFilms, ChangedAndDeletedFilmsLeaveTheIndexAsTheFilterSeesThem) {
@@ -201,10 +259,10 @@ TEST_F(IndexedFilms, ChangedAndDeletedFilmsLeaveTheIndexAsTheFilterSeesThem) {
   ASSERT_TRUE(file.get_no(10).good());
   FLM.CRITIQUES = "A zebra crossing";
   ASSERT_TRUE(file.put().good());
-  EXPECT_EQ(*filter_candidates(file, MEM), std::vector<std::int64_t>{10});
+  EXPECT_EQ(*filter_candidates(file, MEM).few, std::vector<std::int64_t>{10});
   ASSERT_TRUE(file.get_no(10).good());
   ASSERT_TRUE(file.del().good());
-  EXPECT_TRUE(filter_candidates(file, MEM)->empty());
+  EXPECT_TRUE(filter_candidates(file, MEM).few->empty());
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// A browse table told its filter's candidates walks only them, and what it
-// shows never differs from a table that reads the key and tests every
-// record: the same pages, bars and marks at every pass of one script of
-// moves (duplicate key values included, candidates naming records the
-// filter refuses or that are gone). A long read through the key stops at
-// an Esc typed meanwhile.
+// A browse table told its filter's candidates walks only them (as a list
+// of numbers, or as a set it reads the key through), and what it shows
+// never differs from a table that reads the key and tests every record:
+// the same pages, bars and marks at every pass of one script of moves
+// (duplicate key values included, candidates naming records the filter
+// refuses or that are gone). A long read through the key stops at an Esc
+// typed meanwhile, with a set of candidates too.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -46,7 +47,9 @@ class BrowseCandidates : public BrowseFixture {
     friend bool operator==(const Seen&, const Seen&) = default;
   };
 
-  Seen run_script(bool with_candidates, const std::vector<int>& keys, int* tested = nullptr) {
+  enum class Way { Plain, Few, Among };
+
+  Seen run_script(Way way, const std::vector<int>& keys, int* tested = nullptr) {
     auto& FLM = rt->files.FLM;
     BrowseConfig c;
     c.name = "BrowseTest";
@@ -65,15 +68,22 @@ class BrowseCandidates : public BrowseFixture {
     c.locator.length = 12;
     c.locator.target = data::flm::SMAINTITLEK;
     c.filter = [&FLM] { return FLM.CRITIQUES.trimmed() == "keep"; };
-    if (with_candidates) {
+    if (way != Way::Plain) {
       // Every film that passes, some that do not, and a number of no film.
-      c.candidates = [] {
+      c.candidates = [way] {
         std::vector<std::int64_t> nos;
         for (std::int64_t i = 1; i <= 200; ++i) {
           if (i % 4 == 0 || i % 7 == 0) nos.push_back(i);
         }
         nos.push_back(999);
-        return std::optional(nos);
+        host::Candidates out;
+        if (way == Way::Few) {
+          out.few = nos;
+        } else {
+          out.among.emplace();
+          for (std::int64_t no : nos) out.among->add(no);
+        }
+        return out;
       };
     }
     Seen seen;
@@ -105,41 +115,57 @@ TEST_F(BrowseCandidates, TheSamePagesAsReadingTheKeyAndTestingEveryRecord) {
       '1',       '9',       key::Down, key::CtrlPgUp, key::PgUp,     key::Up,   key::CtrlPgDn,
       key::PgUp, key::PgUp, key::PgUp, key::Up,       key::CtrlPgUp,
   };
-  int tested_plain = 0, tested_indexed = 0;
-  const Seen plain = run_script(false, script, &tested_plain);
-  const Seen indexed = run_script(true, script, &tested_indexed);
+  int tested_plain = 0;
+  const Seen plain = run_script(Way::Plain, script, &tested_plain);
   ASSERT_GT(plain.pages.size(), script.size() / 2);
-  EXPECT_EQ(indexed.pages, plain.pages);
-  EXPECT_EQ(indexed.bars, plain.bars);
-  EXPECT_EQ(indexed.marks, plain.marks);
-  // The candidates spare the reads of the films no candidate names.
-  EXPECT_LT(tested_indexed, tested_plain);
+  for (Way way : {Way::Few, Way::Among}) {
+    SCOPED_TRACE(way == Way::Few ? "a list of candidates" : "a set of candidates");
+    int tested_indexed = 0;
+    const Seen indexed = run_script(way, script, &tested_indexed);
+    EXPECT_EQ(indexed.pages, plain.pages);
+    EXPECT_EQ(indexed.bars, plain.bars);
+    EXPECT_EQ(indexed.marks, plain.marks);
+    // The candidates spare the reads of the films no candidate names.
+    EXPECT_LT(tested_indexed, tested_plain);
+  }
 }
 
 TEST_F(BrowseCandidates, EscStopsALongReadThroughTheKey) {
-  add_films(4500);  // no film passes a filter that wants "none"
-  auto& FLM = rt->files.FLM;
-  BrowseConfig c;
-  c.name = "BrowseTest";
-  c.file = &rt->files.films();
-  c.file_name = data::label::kFilms;
-  c.key = data::FLM_KTITLE;
-  c.record = FLM.record();
-  c.open_window = [this] {
-    screen.open({.row = 2, .col = 1, .rows = 9, .cols = 24, .fill = 0x17});
-  };
-  c.area = {.row = 2, .col = 2, .rows = 7, .cols = 22};
-  c.row_text = [&FLM] { return FLM.MAIN_TITLE.str(); };
-  c.filter = [&FLM] { return FLM.CRITIQUES.trimmed() == "none"; };
-  c.empty = ui::EmptyList::Prompt;
-  BrowseTable t(*rt, std::move(c));
-  term.key(key::Esc);
-  EXPECT_TRUE(run([&] { t.run(); }));
-  EXPECT_EQ(t.stats().scans_stopped, 1);
-  // The bounds and the first page each gave up at the first look, not
-  // reading the file to its end.
-  EXPECT_EQ(t.stats().tested, 3 * 2000);
-  EXPECT_TRUE(t.page().empty());
+  add_films(10'500);  // no film passes a filter that wants "none"
+  for (bool among : {false, true}) {
+    SCOPED_TRACE(among ? "through a set of candidates" : "testing every film");
+    auto& FLM = rt->files.FLM;
+    BrowseConfig c;
+    c.name = "BrowseTest";
+    c.file = &rt->files.films();
+    c.file_name = data::label::kFilms;
+    c.key = data::FLM_KTITLE;
+    c.record = FLM.record();
+    c.open_window = [this] {
+      screen.open({.row = 2, .col = 1, .rows = 9, .cols = 24, .fill = 0x17});
+    };
+    c.area = {.row = 2, .col = 2, .rows = 7, .cols = 22};
+    c.row_text = [&FLM] { return FLM.MAIN_TITLE.str(); };
+    c.filter = [&FLM] { return FLM.CRITIQUES.trimmed() == "none"; };
+    // A set that holds none of the films: every entry of the key is passed
+    // over unread.
+    if (among)
+      c.candidates = [] {
+        return host::Candidates{.few = std::nullopt, .among = host::RecordSet{}};
+      };
+    c.empty = ui::EmptyList::Prompt;
+    BrowseTable t(*rt, std::move(c));
+    term.key(key::Esc);
+    EXPECT_TRUE(run([&] { t.run(); }));
+    EXPECT_EQ(t.stats().scans_stopped, 1);
+    // The bounds and the first page each gave up at the first look, not
+    // reading the file to its end.
+    EXPECT_EQ(t.stats().tested, among ? 0 : 3 * 2000);
+    EXPECT_TRUE(t.page().empty());
+    while (screen.depth() > 0) screen.close();
+    rt->files.films().close();
+    rt->cfm.T_CFM_Proc.clear();
+  }
 }
 
 }  // namespace

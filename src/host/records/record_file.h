@@ -41,6 +41,7 @@
 
 #include "host/records/dos_name.h"
 #include "host/records/record_layout.h"
+#include "host/records/record_set.h"
 #include "host/records/record_store.h"
 #include "host/status.h"
 
@@ -120,6 +121,18 @@ class RecordFile {
     std::int64_t no = 0;
   };
   Status key_entries(int key, std::span<const std::int64_t> nos, std::vector<KeyEntry>& out);
+  // side_find() into a set: the records holding `term` (or a term that
+  // begins with it) are added to `set`, at most `limit` index entries
+  // read; when more hold it, `more` is set and `set` holds only some.
+  Status side_mark(int index, std::string_view term, bool prefix, std::size_t limit, RecordSet& set,
+                   bool& more);
+  // next() (dir +1) or previous() (dir -1) among the records of `set`: the
+  // key's entries of other records are passed over without reading them.
+  // After `most` of those in a row the read stops with `reached` false
+  // and the position at the last one passed over (a later call goes on
+  // from there); otherwise `reached` tells whether a record was read (33
+  // at the end, as next() says).
+  Status step_among(int dir, const RecordSet& set, std::int64_t most, bool& reached);
   // The highest record number in the file (0 when empty or on an error):
   // one seek, where records() counts them all.
   std::int64_t last_number();
@@ -150,6 +163,8 @@ class RecordFile {
   Status done(Status s);
   Status step(int dir);
   bool at_end(int dir);
+  Status side_scan(int index, std::string_view term, bool prefix, std::size_t limit,
+                   const std::function<void(std::int64_t)>& take, bool& more);
   Status write(std::string_view op, std::int64_t no, const std::function<int()>& body);
   int duplicated_key(std::int64_t no);
   RecordStore& store_;

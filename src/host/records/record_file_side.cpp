@@ -11,15 +11,16 @@ namespace cinetrove::host {
 
 using namespace record_file_detail;
 
-Status RecordFile::side_find(int index, std::string_view term, bool prefix, std::size_t limit,
-                             std::vector<std::int64_t>& nos, bool& more) {
+// Runs the side index query for `term`, handing `take` each record
+// number of at most `limit` entries; `more` when more entries hold it.
+Status RecordFile::side_scan(int index, std::string_view term, bool prefix, std::size_t limit,
+                             const std::function<void(std::int64_t)>& take, bool& more) {
   Impl& m = *impl_;
-  nos.clear();
   more = false;
-  if (!m.open) return done(not_open());
+  if (!m.open) return not_open();
   if (index < 0 || static_cast<std::size_t>(index) >= layout_.side_indexes.size())
-    return done(no_such_key());
-  if (m.needs_rebuild) return done(rebuild_needed());
+    return no_such_key();
+  if (m.needs_rebuild) return rebuild_needed();
   const std::optional<std::string> end = prefix ? side_index::prefix_end(term) : std::nullopt;
   // Two statements per index: exact (slot 2i) and prefix (slot 2i + 1).
   m.side_find.resize(layout_.side_indexes.size() * 2);
@@ -30,7 +31,7 @@ Status RecordFile::side_find(int index, std::string_view term, bool prefix, std:
              : m.prepared(m.side_find[static_cast<std::size_t>(index) * 2],
                           "SELECT no FROM " + t + " WHERE t = ?1 ORDER BY t LIMIT ?3");
   if (!st.ok())
-    return done(m.key_result(status_from_sqlite(st.rc(), m.db.errmsg(), DbContext::kKeyRead)));
+    return m.key_result(status_from_sqlite(st.rc(), m.db.errmsg(), DbContext::kKeyRead));
   m.begin_read();
   // A prefix of nothing but 0xFF bytes runs to the end of the terms.
   const std::string upto = end.value_or(std::string(term) + std::string(256, '\xff'));
@@ -38,22 +39,61 @@ Status RecordFile::side_find(int index, std::string_view term, bool prefix, std:
   if (prefix) st.bind(2, std::span<const char>(upto.data(), upto.size()));
   st.bind(3, static_cast<std::int64_t>(limit) + 1);
   int rc;
+  std::size_t n = 0;
   while ((rc = st.step()) == SQLITE_ROW) {
-    if (nos.size() == limit) {
+    if (n == limit) {
       more = true;
       break;
     }
-    nos.push_back(st.int64(0));
+    ++n;
+    take(st.int64(0));
   }
   const std::string msg = m.db.errmsg();
   st.reset();
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    return m.key_result(status_from_sqlite(rc, msg, DbContext::kKeyRead));
+  return Status::ok();
+}
+
+Status RecordFile::side_find(int index, std::string_view term, bool prefix, std::size_t limit,
+                             std::vector<std::int64_t>& nos, bool& more) {
+  nos.clear();
+  const Status s = side_scan(
+      index, term, prefix, limit, [&nos](std::int64_t no) { nos.push_back(no); }, more);
+  if (!s.good()) {
     nos.clear();
-    return done(m.key_result(status_from_sqlite(rc, msg, DbContext::kKeyRead)));
+    return done(s);
   }
   std::sort(nos.begin(), nos.end());
   nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
   return done(Status::ok());
+}
+
+Status RecordFile::side_mark(int index, std::string_view term, bool prefix, std::size_t limit,
+                             RecordSet& set, bool& more) {
+  return done(side_scan(
+      index, term, prefix, limit, [&set](std::int64_t no) { set.add(no); }, more));
+}
+
+Status RecordFile::step_among(int dir, const RecordSet& set, std::int64_t most, bool& reached) {
+  Impl& m = *impl_;
+  reached = false;
+  if (Status s = usable(m.cursor.key(), Use::kRead); !s.good()) return done(s);
+  m.begin_read();
+  std::int64_t passed = 0;
+  for (;;) {
+    KeyCursor::Entry e;
+    if (Status s = m.cursor.step(dir, e); !s.good()) return done(m.key_result(s));
+    if (!set.contains(e.no)) {
+      if (++passed >= most) return done(Status::ok());
+      continue;
+    }
+    Status s = get_no(e.no);
+    // A record another program deleted since its key was read: go past it.
+    if (s.code == err::kNoRecord) continue;
+    reached = s.good();
+    return s;
+  }
 }
 
 Status RecordFile::key_entries(int key, std::span<const std::int64_t> nos,
