@@ -67,14 +67,16 @@ Stmt* KeyCursor::statement(int key, Kind kind) {
 
 Status KeyCursor::fetch(int dir) {
   if (!db_) return {err::kOther, "file not open"};
+  // The entries of the last window are filled again, so that their keys
+  // keep their room.
   if (window_.dir != dir) {
     window_.clear();
     window_.dir = dir;
   } else {
-    window_.entries.clear();
     window_.pos = 0;
     window_.limit = std::min(window_.limit * 2, kLargestWindow);
   }
+  std::size_t n = 0;
   const bool record_order = key_ == RecordFile::kRecordOrder;
   const Bound& b = dir > 0 ? forward_ : backward_;
   Kind kind;
@@ -98,14 +100,17 @@ Status KeyCursor::fetch(int dir) {
   st->bind(2, window_.limit);
   int rc;
   while ((rc = st->step()) == SQLITE_ROW) {
-    Entry e;
+    if (n == window_.entries.size()) window_.entries.emplace_back();
+    Entry& e = window_.entries[n++];
     e.no = st->int64(1);
-    if (!record_order) {
+    if (record_order) {
+      e.key.clear();
+    } else {
       auto k = st->blob(0);
       e.key.assign(k.begin(), k.end());
     }
-    window_.entries.push_back(std::move(e));
   }
+  window_.entries.resize(n);
   std::string msg = rc == SQLITE_DONE ? std::string() : db_->errmsg();
   st->reset();
   if (rc != SQLITE_DONE) {
@@ -126,6 +131,46 @@ Status KeyCursor::fetch(int dir) {
   return Status::ok();
 }
 
+void KeyCursor::move_to(const Entry& e) {
+  at_start_ = false;
+  filter_ = false;
+  forward_.key = e.key;
+  forward_.no = e.no;
+  forward_.inclusive = false;
+  backward_.key = e.key;
+  backward_.no = e.no;
+  backward_.inclusive = false;
+}
+
+Status KeyCursor::step_among(int dir, const RecordSet& set, std::int64_t most, Entry& out,
+                             bool& found) {
+  found = false;
+  std::int64_t passed = 0;
+  const Entry* last = nullptr;  // the last entry passed over in this window
+  for (;;) {
+    if (window_.dir != dir || window_.pos >= window_.entries.size()) {
+      // The next window starts after the entries passed over.
+      if (last) move_to(*last);
+      last = nullptr;
+      if (window_.dir == dir && window_.complete) return {err::kNoRecord, "no more records"};
+      if (Status s = fetch(dir); !s.good()) return s;
+      if (window_.pos >= window_.entries.size()) return {err::kNoRecord, "no more records"};
+    }
+    const Entry& e = window_.entries[window_.pos++];
+    if (set.contains(e.no)) {
+      out = e;
+      move_to(e);
+      found = true;
+      return Status::ok();
+    }
+    last = &e;
+    if (++passed >= most) {
+      move_to(e);
+      return Status::ok();
+    }
+  }
+}
+
 Status KeyCursor::step(int dir, Entry& out) {
   if (window_.dir != dir || window_.pos >= window_.entries.size()) {
     if (window_.dir == dir && window_.complete) return {err::kNoRecord, "no more records"};
@@ -134,10 +179,7 @@ Status KeyCursor::step(int dir, Entry& out) {
   }
   out = window_.entries[window_.pos++];
   // The position is now this record: on to either side of it, exclusive.
-  at_start_ = false;
-  filter_ = false;
-  forward_ = {out.key, out.no, false};
-  backward_ = {out.key, out.no, false};
+  move_to(out);
   return Status::ok();
 }
 

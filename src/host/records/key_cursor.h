@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/records/record_schema.h"
+#include "host/records/record_set.h"
 #include "host/records/sqlite_db.h"
 #include "host/status.h"
 
@@ -60,6 +61,10 @@ class KeyCursor {
   Status step(int dir, Entry& out);
   // True when step(dir) would find nothing (errors count as nothing).
   bool at_end(int dir, Status& error);
+  // step() passing over the entries of records outside `set`, at most
+  // `most` of them: `found` tells whether an entry was taken into `out`;
+  // otherwise the position is the last entry passed over.
+  Status step_among(int dir, const RecordSet& set, std::int64_t most, Entry& out, bool& found);
 
   // Forget the window (the file changed); the position stays.
   void invalidate() { window_.clear(); }
@@ -88,6 +93,7 @@ class KeyCursor {
   static constexpr std::int64_t kLargestWindow = 512;
 
   Status fetch(int dir);
+  void move_to(const Entry& e);
   Stmt* statement(int key, Kind kind);
 
   const RecordSchema& schema_;

@@ -80,14 +80,12 @@ Status RecordFile::step_among(int dir, const RecordSet& set, std::int64_t most, 
   reached = false;
   if (Status s = usable(m.cursor.key(), Use::kRead); !s.good()) return done(s);
   m.begin_read();
-  std::int64_t passed = 0;
   for (;;) {
     KeyCursor::Entry e;
-    if (Status s = m.cursor.step(dir, e); !s.good()) return done(m.key_result(s));
-    if (!set.contains(e.no)) {
-      if (++passed >= most) return done(Status::ok());
-      continue;
-    }
+    bool found = false;
+    if (Status s = m.cursor.step_among(dir, set, most, e, found); !s.good())
+      return done(m.key_result(s));
+    if (!found) return done(Status::ok());
     Status s = get_no(e.no);
     // A record another program deleted since its key was read: go past it.
     if (s.code == err::kNoRecord) continue;
