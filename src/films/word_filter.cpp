@@ -17,14 +17,35 @@ std::vector<std::string> search_words(std::string_view search) {
 }
 
 bool passes_word_filter(const data::FlmRecord& film, std::string_view search) {
-  const std::vector<std::string> wanted = search_words(search);
+  // A list tests many films against the same search: its words are found
+  // once for all of them.
+  thread_local std::string last_search;
+  thread_local std::vector<std::string> wanted;
+  if (search != last_search) {
+    last_search.assign(search);
+    wanted = search_words(search);
+  }
   if (wanted.empty()) return true;
-  std::vector<std::string> held;
-  data::film_word_terms(film.raw, film.memo, held);
-  return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
-    return std::any_of(held.begin(), held.end(),
-                       [&](const std::string& h) { return h.starts_with(w); });
+  // The film's words one by one (data::film_word_terms), each typed word
+  // ticked off when one begins with it; done once every word is.
+  thread_local std::vector<char> seen;
+  seen.assign(wanted.size(), 0);
+  std::size_t left = wanted.size();
+  thread_local std::vector<std::string> words;
+  data::for_each_film_text(film.raw, film.memo, [&](std::string_view text) {
+    if (left == 0) return;
+    words.clear();
+    data::append_words(text, words);
+    for (const std::string& h : words) {
+      for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (!seen[i] && h.starts_with(wanted[i])) {
+          seen[i] = 1;
+          --left;
+        }
+      }
+    }
   });
+  return left == 0;
 }
 
 bool passes_filters(const data::FlmRecord& film, const data::Mem& MEM) {
