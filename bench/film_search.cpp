@@ -5,10 +5,11 @@
 // the same steps without a search and beside a bare query of the index for
 // the same term, measured in the same run; then peak memory.
 //
-// The films are written through batches into a file without side indexes,
-// which then opens asking for its keys to be rebuilt: the build that
-// makes the names and words indexes is timed too (an older catalogue gets
-// them the same way).
+// The catalogue (bench_common.h) is generated once and kept in the cache
+// under /var/tmp: written through batches into a file without side
+// indexes, which then opens asking for its keys to be rebuilt; the build
+// that makes the names and words indexes is timed when it runs (an older
+// catalogue gets them the same way). The runs only read it.
 //
 // FilmTbl runs as the menu calls it, on a scripted terminal, so what is
 // timed is its own work; a step's time is the run with N keys less the run
@@ -19,154 +20,31 @@
 // with --browse), so that its peak memory is that of browsing alone, not
 // of building the file.
 //
-//   bench_film_search [FILMS] [--keep]  (default 1,000,000; --keep leaves
-//                                        the generated folder in place)
-//   bench_film_search --browse DIR      (the searches on a kept folder)
-#include <sys/resource.h>
+//   bench_film_search [FILMS]           (default 1,000,000)
+//   bench_film_search --browse DIR      (the searches on a folder of films)
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "data/film_record.h"
+#include "bench_common.h"
 #include "data/film_terms.h"
 #include "data/layouts.h"
-#include "films/film_table.h"
 #include "films/word_filter.h"
-#include "host/clock.h"
-#include "host/free_memory.h"
 #include "host/keys.h"
-#include "host/printer.h"
-#include "host/program_runner.h"
 #include "host/records/record_file.h"
-#include "host/screen.h"
-#include "host/scripted_terminal.h"
-#include "host/settings.h"
-#include "system/file_set.h"
-#include "system/runtime.h"
 
 namespace {
 
 using namespace cinetrove;
-using Clock = std::chrono::steady_clock;
+using namespace cinetrove::bench;
 
 constexpr int kRounds = 3;
-
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-const char* const kFirst[] = {"John",   "Mary", "Peter", "Anne",  "James", "Grace",
-                              "Paul",   "Ruth", "Henry", "Alice", "Jean",  "Carlo",
-                              "Ingrid", "Omar", "Lena",  "Yuki"};
-const char* const kWords[] = {"night",  "train",  "love",  "war",    "city",   "dark",
-                              "river",  "king",   "house", "blue",   "summer", "winter",
-                              "red",    "island", "last",  "song",   "road",   "star",
-                              "secret", "garden", "storm", "silver", "moon",   "dream"};
-
-struct Bench {
-  std::filesystem::path dir;
-  host::ManualClock clock;
-  host::ScriptedTerminal term{&clock};
-  host::RecordStore store;
-  host::Screen screen{term, clock};
-  host::CapturingPrinter printer;
-  host::RecordingProgramRunner programs;
-  host::FixedFreeMemory free_memory{std::uint64_t{1} << 40};
-  host::Settings settings;
-  Runtime rt{screen, store, Services{printer, programs, free_memory, settings}};
-
-  explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
-    system::C_FILMGR(rt, 0, 0);
-  }
-  host::RecordFile& films() { return rt.files.films(); }
-
-  // Film i: a title of three words and a number, six of the fifteen names
-  // from a pool of 16 x 10,000, a critique and a line of description.
-  static void make(data::FlmRecord& f, int i, std::mt19937& rng) {
-    f.clear();
-    auto word = [&] { return std::string(kWords[rng() % std::size(kWords)]); };
-    f.MAIN_TITLE = word() + " " + word() + " " + word() + " " + std::to_string(i);
-    char tape[8];
-    std::snprintf(tape, sizeof tape, "%4d", i % 10'000);
-    f.TAPE_NUMBER = tape;
-    f.COUNTER_NUM = std::to_string(i / 10'000);
-    f.CATAGORY = "Drama";
-    f.RECORD_SOURC = "HBO";
-    for (std::size_t n = 0; n < 6; ++n) {
-      data::Str(f.raw, data::kFilmNameFields[n * 2]) =
-          std::string(kFirst[rng() % std::size(kFirst)]) + " Name" + std::to_string(rng() % 10'000);
-    }
-    if (i % 1000 == 7) f.LEAD_ACTRS_1 = "Grace Kelly";  // 0.1%
-    if (i % 100'000 == 11) f.DIRECTOR = "Ida Lupino";   // 0.001%
-    if (i % 20 == 3) f.PRODUCER = "Common Producer";    // 5%
-    f.CRITIQUES = word() + " and " + word();
-    if (i % 1000 == 500) f.AWARDS = "Zanzibar Prize";  // the word in 0.1%
-    f.DESCRIPTION = "A " + word() + " film about the " + word() + ".";
-  }
-
-  void fill(int n) {
-    host::FileLayout plain = data::films_layout();
-    plain.side_indexes.clear();
-    data::FlmRecord FLM;
-    host::RecordFile f(store, plain, FLM.raw, FLM.memo);
-    if (!f.create().good()) {
-      std::fprintf(stderr, "cannot create: %s\n", f.last().text.c_str());
-      std::exit(1);
-    }
-    std::mt19937 rng(1954);
-    for (int i = 0; i < n; ++i) {
-      if (i % 20'000 == 0 && (i ? f.commit_batch() : host::Status::ok()).good() &&
-          !f.begin_batch().good()) {
-        std::exit(1);
-      }
-      make(FLM, i, rng);
-      if (!f.add().good()) {
-        std::fprintf(stderr, "cannot add: %s\n", f.last().text.c_str());
-        std::exit(1);
-      }
-    }
-    if (!f.commit_batch().good()) std::exit(1);
-    f.close();
-  }
-
-  double run_table(const std::vector<int>& keys, std::string_view person, std::string_view words) {
-    rt.MEM.VALUE = person;
-    rt.MEM.FIND = words;
-    rt.MEM.SAVETITLEK.clear();
-    rt.MEM.SAVEEPISODEK.clear();
-    for (int k : keys) term.key(k);
-    const auto t0 = Clock::now();
-    try {
-      films::FilmTbl(rt);
-    } catch (const host::ScriptExhausted&) {
-    }
-    const double t = since(t0);
-    while (screen.depth() > 0) screen.close();
-    films().release();
-    rt.cfm.T_CFM_Proc.clear();
-    return t;
-  }
-  double per_key(const std::vector<int>& keys, int steps, std::string_view person,
-                 std::string_view words) {
-    const double with = run_table(keys, person, words);
-    const double without = run_table({}, person, words);
-    return std::max(0.0, (with - without) / steps);
-  }
-};
 
 struct Search {
   const char* name;
@@ -182,13 +60,14 @@ struct Search {
 // process.
 int browse(const std::filesystem::path& dir) {
   {
-    Bench b(dir);
-    if (!b.films().open().good()) {
-      std::fprintf(stderr, "cannot open the film file: %s\n", b.films().last().text.c_str());
+    ScriptedRun b(dir);
+    auto films = [&b]() -> host::RecordFile& { return b.rt.files.films(); };
+    if (!films().open().good()) {
+      std::fprintf(stderr, "cannot open the film file: %s\n", films().last().text.c_str());
       return 1;
     }
-    const std::int64_t n = b.films().last_number();
-    b.films().close();
+    const std::int64_t n = films().last_number();
+    films().close();
 
     const Search searches[] = {
         {"none", "", "", -1, "", false},
@@ -209,23 +88,24 @@ int browse(const std::filesystem::path& dir) {
     for (const Search& s : searches) {
       std::vector<double> first, pgdn, last, index;
       for (int r = 0; r < kRounds; ++r) {
-        first.push_back(b.run_table({}, s.person, s.words));
-        pgdn.push_back(b.per_key(std::vector<int>(kSteps, key::PgDn), kSteps, s.person, s.words));
+        first.push_back(run_film_table(b, {}, s.person, s.words));
+        pgdn.push_back(
+            film_table_per_key(b, std::vector<int>(kSteps, key::PgDn), kSteps, s.person, s.words));
         std::vector<int> pairs, ups(kSteps, key::CtrlPgUp);
         for (int i = 0; i < kSteps; ++i) {
           pairs.push_back(key::CtrlPgDn);
           pairs.push_back(key::CtrlPgUp);
         }
-        last.push_back(std::max(0.0, b.per_key(pairs, kSteps, s.person, s.words) -
-                                         b.per_key(ups, kSteps, s.person, s.words)));
+        last.push_back(std::max(0.0, film_table_per_key(b, pairs, kSteps, s.person, s.words) -
+                                         film_table_per_key(b, ups, kSteps, s.person, s.words)));
         if (s.index >= 0) {
           // The table leaves the file open; so does the query.
-          if (!b.films().is_open()) b.films().open();
+          if (!films().is_open()) films().open();
           std::vector<std::int64_t> nos;
           bool more = false;
           const auto q0 = Clock::now();
-          b.films().side_find(s.index, s.term, s.prefix, films::rare_limit(n), nos, more);
-          index.push_back(since(q0));
+          films().side_find(s.index, s.term, s.prefix, films::rare_limit(n), nos, more);
+          index.push_back(micros_since(q0));
         }
       }
       const double f = median(first) / 1e3, p = median(pgdn) / 1e3, l = median(last) / 1e3;
@@ -243,70 +123,32 @@ int browse(const std::filesystem::path& dir) {
   }
   // The high-water mark of this program's own memory since its exec (the
   // usage figure of getrusage() would include the generating parent's).
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  char line[256];
-  long hwm_kib = -1;
-  while (status && std::fgets(line, sizeof line, status)) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &hwm_kib) == 1) break;
-  }
-  if (status) std::fclose(status);
-  std::printf("peak memory while browsing: %.1f MB\n", static_cast<double>(hwm_kib) / 1024.0);
+  std::printf("peak memory while browsing: %.1f MB\n",
+              static_cast<double>(vm_hwm_kib(::getpid())) / 1024.0);
   return 0;
 }
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--browse") return browse(argv[2]);
-  int n = 1'000'000;
-  bool keep = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--keep") {
-      keep = true;
-    } else {
-      n = std::atoi(argv[i]);
-    }
+  const int n = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
+  const Catalogue cat = cached_search_catalogue(n);
+  if (cat.generated) {
+    std::printf("catalogue generated: written in %.1f s; keys and indexes built in %.1f s\n",
+                cat.fill_s, cat.build_s);
+    std::printf("peak memory while generating and building: %.1f MB\n",
+                static_cast<double>(peak_kib_self()) / 1024.0);
   }
-  std::filesystem::path base =
-      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  const auto dir = base / ("cinetrove-bench-search-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  {
-    Bench b(dir);
-    auto t0 = Clock::now();
-    b.fill(n);
-    const double fill_s = since(t0) / 1e6;
-    t0 = Clock::now();
-    const host::Status opened = b.films().open();
-    const host::Status built = b.films().build();
-    const double build_s = since(t0) / 1e6;
-    if (opened.code != host::err::kRebuildKeys || !built.good()) {
-      std::fprintf(stderr, "the indexes were not built: %s / %s\n", opened.text.c_str(),
-                   built.text.c_str());
-      return 1;
-    }
-    b.films().close();
-    std::printf(
-        "film search over %d films (written in %.1f s; keys and indexes built in %.1f s; file %.0f "
-        "MB)\n",
-        n, fill_s, build_s,
-        static_cast<double>(std::filesystem::file_size(dir / "CINETRV.DAT")) / 1e6);
-  }
-  struct rusage ru {};
-  getrusage(RUSAGE_SELF, &ru);
-  std::printf("peak memory while generating and building: %.1f MB\n",
-              static_cast<double>(ru.ru_maxrss) / 1024.0);
+  std::printf("film search over %d films (file %.0f MB in %s; %s)\n", n,
+              static_cast<double>(std::filesystem::file_size(cat.dir / "CINETRV.DAT")) / 1e6,
+              cat.dir.c_str(), machine_load().c_str());
   std::fflush(stdout);
   int status = 1;
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const std::string d = dir.string();
+    const std::string d = cat.dir.string();
     ::execl("/proc/self/exe", argv[0], "--browse", d.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   if (pid > 0) ::waitpid(pid, &status, 0);
-  if (keep) {
-    std::printf("kept: %s\n", dir.c_str());
-  } else {
-    std::filesystem::remove_all(dir);
-  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
