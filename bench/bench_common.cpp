@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -112,6 +113,43 @@ double film_table_per_key(ScriptedRun& run, const std::vector<int>& keys, int st
   const double with = run_film_table(run, keys, person, words);
   const double without = run_film_table(run, {}, person, words);
   return std::max(0.0, (with - without) / steps);
+}
+
+void run_side_by_side(std::vector<SideBySide>& figures, int rounds,
+                      const std::function<double(const std::function<double()>&)>& bare) {
+  for (int round = 0; round < rounds; ++round) {
+    for (SideBySide& fig : figures) {
+      bare(fig.bare_step);
+      if (round % 2 == 0) {
+        fig.table.push_back(fig.table_step());
+        fig.bare.push_back(bare(fig.bare_step));
+      } else {
+        fig.bare.push_back(bare(fig.bare_step));
+        fig.table.push_back(fig.table_step());
+      }
+    }
+  }
+  std::printf("%-12s %12s %12s %8s\n", "step", "table (us)", "bare (us)", "ratio");
+  for (const SideBySide& fig : figures) {
+    const double table = median(fig.table), reads = median(fig.bare);
+    std::printf("%-12s %12.1f %12.1f %8.2f\n", fig.name, table, reads, table / reads);
+  }
+}
+
+void read_forward(host::RecordFile& f, int n) {
+  for (int i = 0; i < n && f.next().good(); ++i) {
+  }
+}
+
+void read_backward(host::RecordFile& f, int n) {
+  for (int i = 0; i < n && f.previous().good(); ++i) {
+  }
+}
+
+std::vector<int> sizes_from(int argc, char** argv, std::vector<int> defaults) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+  return sizes.empty() ? defaults : sizes;
 }
 
 BatchWriter::BatchWriter(host::RecordFile& file, int per_batch)
@@ -487,6 +525,36 @@ int PtyChild::finish(double timeout_s) {
     return -1;
   }
   return status_;
+}
+
+const char* program_path() {
+  const char* p = std::getenv("CINETROVE_PROGRAM");
+  return p && *p ? p : CINETROVE_PROGRAM;
+}
+
+ProgramHome::ProgramHome() {
+  const fs::path config = dir.path() / "config";
+  const fs::path data_home = dir.path() / "home" / ".local" / "share";
+  fs::create_directories(config / "cinetrove");
+  fs::create_directories(data_home);
+  const fs::path settings = config / "cinetrove" / "settings";
+  std::ofstream(settings) << "owner = " << kOwner << "\n";
+  ::chmod(settings.c_str(), 0600);
+  ::chmod((config / "cinetrove").c_str(), 0700);
+  env = {"HOME=" + (dir.path() / "home").string(), "XDG_CONFIG_HOME=" + config.string(),
+         "XDG_DATA_HOME=" + data_home.string(), "LC_ALL=C.UTF-8"};
+}
+
+std::unique_ptr<PtyChild> start_program(const ProgramHome& home, const fs::path& data) {
+  if (::access(program_path(), X_OK) != 0) {
+    die(std::string("the program is not built: ") + program_path());
+  }
+  auto child = PtyChild::exec({program_path(), "--data", data.string()}, home.env);
+  if (!child->wait_for(screen_says("Utilities"), 120)) {
+    std::fprintf(stderr, "%s", child->text().c_str());
+    die(std::string("the program did not show its main menu: ") + program_path());
+  }
+  return child;
 }
 
 PtyChild::Check screen_says(std::string text) {

@@ -99,6 +99,28 @@ double run_film_table(ScriptedRun& run, const std::vector<int>& keys, std::strin
 double film_table_per_key(ScriptedRun& run, const std::vector<int>& keys, int steps,
                           std::string_view person = "", std::string_view words = "");
 
+// A step of a table against the bare record-file reads the same step
+// needs: each returns microseconds per step.
+struct SideBySide {
+  const char* name;
+  std::function<double()> table_step, bare_step;
+  std::vector<double> table, bare;  // one per round
+};
+// `rounds` rounds of every figure; `bare` runs a bare step (with the read
+// cache the table asks for). Both sides read pages the cache already
+// holds: the bare step once untimed, then the table and the bare step by
+// turns. Prints the medians and their ratio.
+void run_side_by_side(std::vector<SideBySide>& figures, int rounds,
+                      const std::function<double(const std::function<double()>&)>& bare);
+
+// `n` records forward or backward from where the file stands (fewer at
+// an end).
+void read_forward(host::RecordFile& f, int n);
+void read_backward(host::RecordFile& f, int n);
+
+// The sizes given as arguments, else `defaults`.
+std::vector<int> sizes_from(int argc, char** argv, std::vector<int> defaults);
+
 // Adds records to an open, empty file in batches of `per_batch` (one
 // transaction each); dies on the first failure.
 class BatchWriter {
@@ -223,6 +245,23 @@ class PtyChild {
   bool ended_ = false;
   int status_ = 0;
 };
+
+// The release program the benchmarks drive: $CINETROVE_PROGRAM, else the
+// one built beside them.
+const char* program_path();
+
+// A home for the program: settings naming the benchmarks' owner (private,
+// as the program wants them), and empty configuration and data homes; the
+// environment entries that point the program at them.
+struct ProgramHome {
+  ProgramHome();
+  ScratchDir dir{"pty-home"};
+  std::vector<std::string> env;
+};
+
+// The program on a pty over the data directory `data`, up at its main menu
+// bar (dies, showing the screen, when it does not get there).
+std::unique_ptr<PtyChild> start_program(const ProgramHome& home, const std::filesystem::path& data);
 
 // Every check below reads the screen as it is now.
 PtyChild::Check screen_says(std::string text);

@@ -14,8 +14,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -24,58 +22,31 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "data/layouts.h"
 #include "data/people_record.h"
-#include "host/clock.h"
-#include "host/free_memory.h"
 #include "host/keys.h"
-#include "host/printer.h"
-#include "host/program_runner.h"
 #include "host/records/record_file.h"
 #include "host/screen.h"
-#include "host/scripted_terminal.h"
-#include "host/settings.h"
-#include "host/terminal.h"
-#include "system/file_set.h"
-#include "system/runtime.h"
 
 namespace {
 
 using namespace cinetrove;
-using Clock = std::chrono::steady_clock;
+using namespace cinetrove::bench;
 
 constexpr int kPeople = 100'000;
 constexpr int kRows = 15;  // the names list's page
 constexpr int kRounds = 7;
 
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
-
-struct Bench {
-  std::filesystem::path dir;
-  host::ManualClock clock;
-  host::ScriptedTerminal term{&clock};
-  host::RecordStore store;
-  host::Screen screen{term, clock};
-  host::CapturingPrinter printer;
-  host::RecordingProgramRunner programs;
-  host::FixedFreeMemory free_memory{std::uint64_t{1} << 40};
-  host::Settings settings;
-  Runtime rt{screen, store, Services{printer, programs, free_memory, settings}};
-
-  explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
-    system::C_FILMGR(rt, 0, 0);
-  }
+struct Bench : ScriptedRun {
+  using ScriptedRun::ScriptedRun;
 
   host::RecordFile& people() { return rt.files.people(); }
 
   void fill() {
     auto& f = people();
-    if (!f.create().good()) {
-      std::fprintf(stderr, "cannot create PEOPLE: %s\n", f.last().text.c_str());
-      std::exit(1);
-    }
+    if (!f.create().good()) die("cannot create PEOPLE: " + f.last().text);
+    BatchWriter batch(f, 20'000);
     std::mt19937 rng(1995);
     std::uniform_int_distribution<int> letter(0, 25);
     std::set<std::string> seen;
@@ -84,11 +55,9 @@ struct Bench {
       for (int i = 0; i < 9; ++i) name.push_back(static_cast<char>('a' + letter(rng)));
       if (!seen.insert(name).second) continue;
       rt.files.PEO.NAMES = name;
-      if (!f.add().good()) {
-        std::fprintf(stderr, "cannot add: %s\n", f.last().text.c_str());
-        std::exit(1);
-      }
+      batch.add();
     }
+    batch.finish();
   }
 
   ui::BrowseConfig config(std::vector<double>& stamps) {
@@ -138,52 +107,18 @@ struct Bench {
     for (std::size_t i = 1; i < stamps.size(); ++i) steps.push_back(stamps[i] - stamps[i - 1]);
     return steps;
   }
-
-  // The bare reads.
-  void reads_forward(int n) {
-    for (int i = 0; i < n && people().next().good(); ++i) {
-    }
-  }
-  void reads_backward(int n) {
-    for (int i = 0; i < n && people().previous().good(); ++i) {
-    }
-  }
-};
-
-double mean(const std::vector<double>& v, std::size_t from = 0, std::size_t step = 1) {
-  double sum = 0;
-  int n = 0;
-  for (std::size_t i = from; i < v.size(); i += step) {
-    sum += v[i];
-    ++n;
-  }
-  return n ? sum / n : 0;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-struct Figure {
-  const char* name;
-  std::function<double()> table_step, bare_step;
-  std::vector<double> table, bare;  // microseconds per step, one per round
 };
 
 }  // namespace
 
 int main() {
-  std::filesystem::path base =
-      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  const auto dir = base / ("cinetrove-bench-browse-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  ScratchDir scratch("browse");
   {
-    Bench b(dir);
+    Bench b(scratch.path());
     const auto t_fill = Clock::now();
     b.fill();
-    std::printf("browse table over %d names, %d rows a page (filled in %.1f s)\n", kPeople, kRows,
-                since(t_fill) / 1e6);
+    std::printf("browse table over %d names, %d rows a page (filled in %.1f s; %s)\n", kPeople,
+                kRows, seconds_since(t_fill), machine_load().c_str());
     auto& f = b.people();
     auto& PEO = b.rt.files.PEO;
     const int key = data::PEO_KNAMES;
@@ -201,40 +136,40 @@ int main() {
         f.set(key);
         f.previous();  // the last
         f.set(key);
-        b.reads_forward(kRows);
-        t += since(t0);
+        read_forward(f, kRows);
+        t += micros_since(t0);
       }
       return t / 40;
     };
     auto bare_pgdn = [&] {
       f.set(key);
-      b.reads_forward(kRows);
+      read_forward(f, kRows);
       const auto t0 = Clock::now();
       for (int i = 0; i < kSteps; ++i) {
         f.set_at(key, f.pointer() + 1);
-        b.reads_forward(kRows);
+        read_forward(f, kRows);
       }
-      return since(t0) / kSteps;
+      return micros_since(t0) / kSteps;
     };
     auto bare_pgup = [&] {
       f.set(key);
-      b.reads_backward(kRows);
+      read_backward(f, kRows);
       const auto t0 = Clock::now();
       for (int i = 0; i < kSteps; ++i) {
         f.set_at(key, f.pointer() - 1);
-        b.reads_backward(kRows);
+        read_backward(f, kRows);
       }
-      return since(t0) / kSteps;
+      return micros_since(t0) / kSteps;
     };
     auto bare_last = [&] {
       double t = 0;
       for (int i = 0; i < kSteps; ++i) {
         const auto t0 = Clock::now();
         f.set(key);
-        b.reads_backward(kRows);
-        t += since(t0);
+        read_backward(f, kRows);
+        t += micros_since(t0);
         f.set(key);
-        b.reads_forward(kRows);
+        read_forward(f, kRows);
       }
       return t / kSteps;
     };
@@ -246,8 +181,8 @@ int main() {
         PEO.clear();
         PEO.NAMES = std::string(1, letter(i));
         f.set_at(key);
-        b.reads_forward(kRows);
-        t += since(t0);
+        read_forward(f, kRows);
+        t += micros_since(t0);
       }
       return t / kSteps;
     };
@@ -292,34 +227,13 @@ int main() {
       return mean(b.run_table(keys), 0, 2);
     };
 
-    Figure figures[] = {{"first page", table_first, bare_first, {}, {}},
-                        {"PgDn", table_pgdn, bare_pgdn, {}, {}},
-                        {"PgUp", table_pgup, bare_pgup, {}, {}},
-                        {"Ctrl-PgDn", table_last, bare_last, {}, {}},
-                        {"locate", table_locate, bare_locate, {}, {}}};
-    for (int round = 0; round < kRounds; ++round) {
-      for (Figure& fig : figures) {
-        // Both sides read pages the cache already holds: the bare reads
-        // once untimed, then the table and the bare reads by turns.
-        bare(fig.bare_step);
-        if (round % 2 == 0) {
-          fig.table.push_back(fig.table_step());
-          fig.bare.push_back(bare(fig.bare_step));
-        } else {
-          fig.bare.push_back(bare(fig.bare_step));
-          fig.table.push_back(fig.table_step());
-        }
-      }
-    }
-
-    std::printf("%-12s %12s %12s %8s\n", "step", "table (us)", "bare (us)", "ratio");
-    for (const Figure& fig : figures) {
-      const double table = median(fig.table), reads = median(fig.bare);
-      std::printf("%-12s %12.1f %12.1f %8.2f\n", fig.name, table, reads, table / reads);
-    }
+    std::vector<SideBySide> figures = {{"first page", table_first, bare_first, {}, {}},
+                                       {"PgDn", table_pgdn, bare_pgdn, {}, {}},
+                                       {"PgUp", table_pgup, bare_pgup, {}, {}},
+                                       {"Ctrl-PgDn", table_last, bare_last, {}, {}},
+                                       {"locate", table_locate, bare_locate, {}, {}}};
+    run_side_by_side(figures, kRounds, bare);
     f.close();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }

@@ -12,12 +12,8 @@
 // the run with none (the open and the first page), divided by N; keys are
 // typed ahead, so no pass draws the bar or the help area. The bare reads
 // run with the read cache the table asks for.
-#include "films/film_table.h"
-
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -25,26 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "data/film_record.h"
 #include "data/layouts.h"
 #include "films/name_filter.h"
-#include "host/clock.h"
-#include "host/free_memory.h"
 #include "host/keys.h"
-#include "host/printer.h"
-#include "host/program_runner.h"
 #include "host/records/record_file.h"
-#include "host/screen.h"
-#include "host/scripted_terminal.h"
-#include "host/settings.h"
-#include "host/terminal.h"
-#include "system/file_set.h"
-#include "system/runtime.h"
 
 namespace {
 
 using namespace cinetrove;
-using Clock = std::chrono::steady_clock;
+using namespace cinetrove::bench;
 
 constexpr int kFilms = 100'000;
 constexpr int kRows = 17;    // the film table's page
@@ -53,40 +40,16 @@ constexpr int kRounds = 5;
 constexpr int kSteps = 300;
 constexpr const char* kPerson = "Grace Kelly";
 
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-struct Bench {
-  std::filesystem::path dir;
-  host::ManualClock clock;
-  host::ScriptedTerminal term{&clock};
-  host::RecordStore store;
-  host::Screen screen{term, clock};
-  host::CapturingPrinter printer;
-  host::RecordingProgramRunner programs;
-  host::FixedFreeMemory free_memory{std::uint64_t{1} << 40};
-  host::Settings settings;
-  Runtime rt{screen, store, Services{printer, programs, free_memory, settings}};
-
-  explicit Bench(std::filesystem::path d) : dir(std::move(d)), store(dir.string(), "BENCHOW") {
-    system::C_FILMGR(rt, 0, 0);
-  }
+struct Bench : ScriptedRun {
+  using ScriptedRun::ScriptedRun;
 
   host::RecordFile& films() { return rt.files.films(); }
 
   void fill() {
     auto& f = films();
     auto& FLM = rt.files.FLM;
-    if (!f.create().good()) {
-      std::fprintf(stderr, "cannot create the film file: %s\n", f.last().text.c_str());
-      std::exit(1);
-    }
+    if (!f.create().good()) die("cannot create the film file: " + f.last().text);
+    BatchWriter batch(f, 20'000);
     std::mt19937 rng(1942);
     std::uniform_int_distribution<int> letter(0, 25);
     std::uniform_int_distribution<int> one_in(0, kEvery - 1);
@@ -109,71 +72,35 @@ struct Bench {
       }
       if (one_in(rng) == 0) FLM.LEAD_ACTRS_1 = kPerson;
       FLM.DESCRIPTION = "A film recorded for the benchmark.";
-      if (!f.add().good()) {
-        std::fprintf(stderr, "cannot add: %s\n", f.last().text.c_str());
-        std::exit(1);
-      }
+      batch.add();
     }
+    batch.finish();
   }
 
   // Microseconds of one FilmTbl run on these keys (to the wait after them).
   double run_table(const std::vector<int>& keys, std::string_view person = "") {
-    rt.MEM.VALUE = person;
-    rt.MEM.SAVETITLEK.clear();
-    rt.MEM.SAVEEPISODEK.clear();
-    for (int k : keys) term.key(k);
-    const auto t0 = Clock::now();
-    try {
-      films::FilmTbl(rt);
-    } catch (const host::ScriptExhausted&) {
-    }
-    const double t = since(t0);
-    while (screen.depth() > 0) screen.close();
-    films().release();
-    rt.cfm.T_CFM_Proc.clear();
-    return t;
+    return run_film_table(*this, keys, person);
   }
-
   // Per key: the run with the keys less the run without.
   double per_key(const std::vector<int>& keys, int steps, std::string_view person = "") {
-    const double with = run_table(keys, person);
-    const double without = run_table({}, person);
-    return (with - without) / steps;
+    return film_table_per_key(*this, keys, steps, person);
   }
 
-  // ---- the bare reads ----------------------------------------------------------
-  void forward(int n) {
-    for (int i = 0; i < n && films().next().good(); ++i) {
-    }
-  }
-  void backward(int n) {
-    for (int i = 0; i < n && films().previous().good(); ++i) {
-    }
-  }
   // The panel: the bar film read again by its record number.
   void panel_read(std::int64_t recno) { films().get_no(recno); }
-};
-
-struct Figure {
-  const char* name;
-  std::function<double()> table_step, bare_step;
-  std::vector<double> table, bare;
 };
 
 }  // namespace
 
 int main() {
-  std::filesystem::path base =
-      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  const auto dir = base / ("cinetrove-bench-films-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  ScratchDir scratch("films");
   {
-    Bench b(dir);
+    Bench b(scratch.path());
     const auto t_fill = Clock::now();
     b.fill();
     std::printf(
-        "film table over %d films, %d rows a page, 1 in %d naming \"%s\" (filled in %.1f s)\n",
-        kFilms, kRows, kEvery, kPerson, since(t_fill) / 1e6);
+        "film table over %d films, %d rows a page, 1 in %d naming \"%s\" (filled in %.1f s; %s)\n",
+        kFilms, kRows, kEvery, kPerson, seconds_since(t_fill), machine_load().c_str());
     auto& f = b.films();
     auto& FLM = b.rt.files.FLM;
     const int key = data::FLM_KTITLE;
@@ -205,9 +132,9 @@ int main() {
         f.set(key);
         f.previous();  // the last
         f.set(key);
-        b.forward(kRows);
+        read_forward(f, kRows);
         b.panel_read(first);
-        t += since(t0);
+        t += micros_since(t0);
       }
       return t / 40;
     };
@@ -218,7 +145,7 @@ int main() {
       f.set_at(key, last + 1);
       f.next();
       const std::int64_t bar = f.pointer();
-      b.forward((reads ? (*reads)[static_cast<std::size_t>(i)] : kRows) - 1);
+      read_forward(f, (reads ? (*reads)[static_cast<std::size_t>(i)] : kRows) - 1);
       last = f.pointer();
       const auto kept = FLM.raw;
       b.panel_read(bar);
@@ -226,22 +153,22 @@ int main() {
     };
     auto bare_pgdn = [&] {
       f.set(key);
-      b.forward(kRows);
+      read_forward(f, kRows);
       std::int64_t last = f.pointer();
       const auto t0 = Clock::now();
       for (int i = 0; i < kSteps; ++i) page_forward(last, nullptr, i);
-      return since(t0) / kSteps;
+      return micros_since(t0) / kSteps;
     };
     auto bare_last = [&] {
       double t = 0;
       for (int i = 0; i < kSteps; ++i) {
         const auto t0 = Clock::now();
         f.set(key);
-        b.backward(kRows);
+        read_backward(f, kRows);
         b.panel_read(f.pointer());
-        t += since(t0);
+        t += micros_since(t0);
         f.set(key);
-        b.forward(kRows);
+        read_forward(f, kRows);
       }
       return t / kSteps;
     };
@@ -255,20 +182,20 @@ int main() {
         f.set_at(key);
         f.next();
         const std::int64_t at = f.pointer();
-        b.forward(kRows - 1);
+        read_forward(f, kRows - 1);
         b.panel_read(at);
         b.panel_read(at);  // and once more for the Down that empties the locator
-        t += since(t0);
+        t += micros_since(t0);
       }
       return t / kSteps;
     };
     auto bare_panel = [&] {
       f.set(key);
-      b.forward(kRows);
+      read_forward(f, kRows);
       const std::int64_t at = f.pointer();
       const auto t0 = Clock::now();
       for (int i = 0; i < kSteps; ++i) b.panel_read(at);
-      return since(t0) / kSteps;
+      return micros_since(t0) / kSteps;
     };
     // Under the filter, PgDn reads on until 17 films pass: the bare side
     // makes the same number of next() calls from the same places.
@@ -280,11 +207,11 @@ int main() {
         b.rt.MEM.VALUE.clear();
       }
       f.set(key);
-      b.forward(reads_per_page[0]);
+      read_forward(f, reads_per_page[0]);
       std::int64_t last = f.pointer();
       const auto t0 = Clock::now();
       for (int i = 1; i <= kSteps / 10; ++i) page_forward(last, &reads_per_page, i);
-      return since(t0) / (kSteps / 10);
+      return micros_since(t0) / (kSteps / 10);
     };
     auto bare = [&](const std::function<double()>& reads) {
       f.buffer(key, 0.25);
@@ -331,30 +258,13 @@ int main() {
       return b.per_key(std::vector<int>(kSteps / 10, key::PgDn), kSteps / 10, kPerson);
     };
 
-    Figure figures[] = {{"first page", table_first, bare_first, {}, {}},
-                        {"PgDn", table_pgdn, bare_pgdn, {}, {}},
-                        {"Ctrl-PgDn", table_last, bare_last, {}, {}},
-                        {"locate", table_locate, bare_locate, {}, {}},
-                        {"panel/key", table_panel, bare_panel, {}, {}},
-                        {"PgDn 1%", table_filtered, bare_filtered, {}, {}}};
-    for (int round = 0; round < kRounds; ++round) {
-      for (Figure& fig : figures) {
-        bare(fig.bare_step);  // both sides read pages the cache holds
-        if (round % 2 == 0) {
-          fig.table.push_back(fig.table_step());
-          fig.bare.push_back(bare(fig.bare_step));
-        } else {
-          fig.bare.push_back(bare(fig.bare_step));
-          fig.table.push_back(fig.table_step());
-        }
-      }
-    }
-
-    std::printf("%-12s %12s %12s %8s\n", "step", "table (us)", "bare (us)", "ratio");
-    for (const Figure& fig : figures) {
-      const double table = median(fig.table), reads = median(fig.bare);
-      std::printf("%-12s %12.1f %12.1f %8.2f\n", fig.name, table, reads, table / reads);
-    }
+    std::vector<SideBySide> figures = {{"first page", table_first, bare_first, {}, {}},
+                                       {"PgDn", table_pgdn, bare_pgdn, {}, {}},
+                                       {"Ctrl-PgDn", table_last, bare_last, {}, {}},
+                                       {"locate", table_locate, bare_locate, {}, {}},
+                                       {"panel/key", table_panel, bare_panel, {}, {}},
+                                       {"PgDn 1%", table_filtered, bare_filtered, {}, {}}};
+    run_side_by_side(figures, kRounds, bare);
     if (!reads_per_page.empty()) {
       double sum = 0;
       for (int r : reads_per_page) sum += r;
@@ -363,7 +273,5 @@ int main() {
     }
     f.close();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }

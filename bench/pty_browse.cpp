@@ -11,7 +11,8 @@
 //   PgDn        a page forward under the search
 //   Ctrl-PgDn   the last page under the search (each followed by an
 //               untimed Ctrl-PgUp)
-// for a person in 0.1%, 0.001% and no film and a word in 0.1% and no film.
+// for a person in 0.1%, 0.001%, no film and 5%, and a word in 0.1% and
+// no film.
 // Beside each, in the same run and the same program: the same step with
 // no search (F5 or F4 with a blank box, which lists every film), and the
 // terminal's own floor: the same bytes the step's answer held, written by
@@ -25,14 +26,12 @@
 // cache of bench_common.h).
 //
 //   bench_pty_browse [FILMS...]     (default 100000 1000000)
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,40 +47,6 @@ namespace fs = std::filesystem;
 constexpr int kRounds = 3;
 constexpr int kPages = 20;  // PgDn steps a round
 constexpr int kLasts = 6;   // Ctrl-PgDn steps a round
-
-const char* program() {
-  const char* p = std::getenv("CINETROVE_PROGRAM");
-  return p && *p ? p : CINETROVE_PROGRAM;
-}
-
-// A home for the program: settings naming the benchmarks' owner (private,
-// as the program wants them), and empty data and home folders.
-struct Home {
-  ScratchDir dir{"pty-home"};
-  std::vector<std::string> env;
-  Home() {
-    const fs::path config = dir.path() / "config";
-    fs::create_directories(config / "cinetrove");
-    fs::create_directories(dir.path() / "home" / ".local" / "share");
-    const fs::path settings = config / "cinetrove" / "settings";
-    std::ofstream(settings) << "owner = " << kOwner << "\n";
-    ::chmod(settings.c_str(), 0600);
-    ::chmod((config / "cinetrove").c_str(), 0700);
-    env = {"HOME=" + (dir.path() / "home").string(), "XDG_CONFIG_HOME=" + config.string(),
-           "XDG_DATA_HOME=" + (dir.path() / "home" / ".local" / "share").string(),
-           "LC_ALL=C.UTF-8"};
-  }
-};
-
-// The program on a pty over `data`, up at its main menu bar.
-std::unique_ptr<PtyChild> start_program(const Home& home, const fs::path& data) {
-  auto child = PtyChild::exec({program(), "--data", data.string()}, home.env);
-  if (!child->wait_for(screen_says("Utilities"), 120)) {
-    std::fprintf(stderr, "%s", child->text().c_str());
-    die(std::string("the program did not show its main menu: ") + program());
-  }
-  return child;
-}
 
 void expect(const PtyStep& s, const PtyChild& c, const char* what) {
   if (s.complete) return;
@@ -148,7 +113,7 @@ double floor_of(const std::vector<std::string>& outputs) {
   for (std::size_t i = 0; i < outputs.size() && some.size() < 12; i += 1 + outputs.size() / 12) {
     some.push_back(outputs[i]);
   }
-  return median(terminal_floor(some, 3));
+  return median(terminal_floor(some, 5));
 }
 
 std::string ratio(double v, double base) {
@@ -158,13 +123,13 @@ std::string ratio(double v, double base) {
   return buf;
 }
 
-void measure(int films, const Home& home) {
+void measure(int films, const ProgramHome& home) {
   const Catalogue cat = cached_search_catalogue(films);
   if (cat.generated) {
     std::printf("catalogue generated: written in %.1f s; keys and indexes built in %.1f s\n",
                 cat.fill_s, cat.build_s);
   }
-  std::printf("\n%d films through a pty (the program %s; %s)\n", films, program(),
+  std::printf("\n%d films through a pty (the program %s; %s)\n", films, program_path(),
               machine_load().c_str());
   std::fflush(stdout);
 
@@ -178,6 +143,7 @@ void measure(int films, const Home& home) {
       {"F5 0.1%", false, "Grace Kelly", false, "F5 none"},
       {"F5 0.001%", false, "Ida Lupino", false, "F5 none"},
       {"F5 no film", false, "Nobody At All", true, "F5 none"},
+      {"F5 5%", false, "Common Producer", false, "F5 none"},
       {"F4 none", true, "", false, nullptr},
       {"F4 0.1%", true, "zanzibar", false, "F4 none"},
       {"F4 no film", true, "qqqq", true, "F4 none"},
@@ -198,34 +164,39 @@ void measure(int films, const Home& home) {
     std::fprintf(stderr, "the program ended with status %d\n", status);
   }
 
-  std::printf("opening the film table from the menu: %.1f ms, %lld bytes\n", open.ms, open.bytes);
-  std::printf("%-11s %9s %7s %7s %9s %7s %7s %9s %7s %7s %8s\n", "search", "first ms", "x none",
-              "x term", "PgDn ms", "x none", "x term", "^PgDn ms", "x none", "x term", "bytes");
+  std::printf("opening the film table from the menu: %.2f ms, %lld bytes\n", open.ms, open.bytes);
+  std::printf("%-12s %-10s %9s %9s %8s %9s %8s %7s\n", "search", "step", "ms", "none ms", "x none",
+              "term ms", "x term", "bytes");
   for (const Search& s : searches) {
     Times& t = times[s.name];
     const Times* base = s.base ? &times[s.base] : nullptr;
-    const double f = median(t.first), p = median(t.pgdn), l = median(t.last);
-    const double ff = floor_of(t.out_first);
-    const bool paged = !t.pgdn.empty();
-    const double pf = paged ? floor_of(t.out_pgdn) : 0, lf = paged ? floor_of(t.out_last) : 0;
-    auto cell = [](double v, bool none) {
-      char buf[32];
-      if (none) return std::string("-");
-      std::snprintf(buf, sizeof buf, "%.2f", v);
-      return std::string(buf);
-    };
-    std::printf("%-11s %9s %7s %7s %9s %7s %7s %9s %7s %7s %8lld\n", s.name, cell(f, false).c_str(),
-                base ? ratio(f, median(base->first)).c_str() : "1.00x", ratio(f, ff).c_str(),
-                cell(p, !paged).c_str(),
-                !paged ? "-" : (base ? ratio(p, median(base->pgdn)).c_str() : "1.00x"),
-                !paged ? "-" : ratio(p, pf).c_str(), cell(l, !paged).c_str(),
-                !paged ? "-" : (base ? ratio(l, median(base->last)).c_str() : "1.00x"),
-                !paged ? "-" : ratio(l, lf).c_str(), t.bytes_first);
+    struct Row {
+      const char* step;
+      const std::vector<double>& ms;
+      const std::vector<double>* none;
+      const std::vector<std::string>& out;
+    } rows[] = {{"first page", t.first, base ? &base->first : nullptr, t.out_first},
+                {"PgDn", t.pgdn, base ? &base->pgdn : nullptr, t.out_pgdn},
+                {"Ctrl-PgDn", t.last, base ? &base->last : nullptr, t.out_last}};
+    for (const Row& r : rows) {
+      if (r.ms.empty()) {
+        std::printf("%-12s %-10s %9s\n", s.name, r.step, s.empty ? "(no list)" : "(1 page)");
+        continue;
+      }
+      const double ms = median(r.ms), floor = floor_of(r.out);
+      const double none = r.none ? median(*r.none) : ms;
+      long long bytes = 0;
+      for (const std::string& o : r.out) bytes += static_cast<long long>(o.size());
+      std::printf("%-12s %-10s %9.2f %9.2f %8s %9.3f %8s %7lld\n", s.name, r.step, ms, none,
+                  ratio(ms, none).c_str(), floor, ratio(ms, floor).c_str(),
+                  bytes / static_cast<long long>(r.out.size()));
+    }
     std::fflush(stdout);
   }
   std::printf(
-      "(ms: median of %d rounds, from the keys to the last byte; x none: the same step with a "
-      "blank search box; x term: the same bytes through a fresh pty; bytes: the first page's)\n",
+      "(ms: median of %d rounds, from the keys to the last byte of the answer; none: the same "
+      "step with a blank search box, every film; term: the same bytes written through a fresh pty "
+      "and read back; bytes: the answer's mean size)\n",
       kRounds);
   std::printf("peak memory of the program (VmHWM) while browsing: %.1f MB\n", hwm_kib / 1024.0);
   std::printf("after the run: %s\n", machine_load().c_str());
@@ -235,11 +206,8 @@ void measure(int films, const Home& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
-  if (sizes.empty()) sizes = {100'000, 1'000'000};
-  if (::access(program(), X_OK) != 0) die(std::string("the program is not built: ") + program());
-  Home home;
+  const std::vector<int> sizes = sizes_from(argc, argv, {100'000, 1'000'000});
+  ProgramHome home;
   std::printf("the film table in the real program on an 80x25 pty (xterm-256color)\n");
   for (int films : sizes) measure(films, home);
   return 0;

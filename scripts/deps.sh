@@ -26,5 +26,7 @@ cinetrove_need_packages() {
 CINETROVE_BUILD_PACKAGES=(g++ cmake make pkg-config libsqlcipher-dev libncurses-dev libssl-dev libzip-dev libexpat1-dev)
 CINETROVE_TEST_PACKAGES=(clang-format libgtest-dev tmux cups cups-client cups-bsd printer-driver-cups-pdf
   libxml2-utils tellico chromium nodejs)
+# The benchmarks (scripts/bench): libvterm reads a pty's output back into a screen.
+CINETROVE_BENCH_PACKAGES=(libvterm-dev)
 # To make the Debian package (scripts/package) and check it.
 CINETROVE_PACKAGE_PACKAGES=(dpkg-dev fakeroot lintian)
