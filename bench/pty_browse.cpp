@@ -8,9 +8,10 @@
 // Steps, at 100,000 and 1,000,000 films (or the sizes given):
 //   first page  F5, a name, Enter: the list under the person search, from
 //               the Enter; F4, words, Enter likewise for the word search
-//   PgDn        a page forward under the search
-//   Ctrl-PgDn   the last page under the search (each followed by an
-//               untimed Ctrl-PgUp)
+//   PgDn        a page forward under the search (back to the first page,
+//               untimed, at the end of the list)
+//   Ctrl-PgDn   the last page under the search (from the first page: an
+//               untimed Ctrl-PgUp goes before it when needed)
 // for a person in 0.1%, 0.001%, no film and 5%, and a word in 0.1% and
 // no film.
 // Beside each, in the same run and the same program: the same step with
@@ -31,7 +32,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,7 +42,6 @@ namespace {
 
 using namespace cinetrove;
 using namespace cinetrove::bench;
-namespace fs = std::filesystem;
 
 constexpr int kRounds = 3;
 constexpr int kPages = 20;  // PgDn steps a round
@@ -65,7 +64,6 @@ struct Search {
 struct Times {
   std::vector<double> first, pgdn, last;
   std::vector<std::string> out_first, out_pgdn, out_last;
-  long long bytes_first = 0;
 };
 
 // One search through the program: opens the box, types, Enter (timed),
@@ -83,7 +81,6 @@ void run_search(PtyChild& c, const Search& s, Times& t) {
   expect(first, c, "the list after the search");
   t.first.push_back(first.ms);
   t.out_first.push_back(first.output);
-  t.bytes_first = first.bytes;
   // The scroll marks of the list's first and last rows say whether a
   // page lies above or below; a list of one page has no PgDn to time.
   auto below = [&c] { return c.row(20).rfind("\u2193", 0) == 0; };
