@@ -26,6 +26,10 @@
 #include "data/film_terms.h"
 #include "data/layouts.h"
 #include "films/film_table.h"
+#include "reports/category_list.h"
+#include "reports/description_list.h"
+#include "reports/tape_list.h"
+#include "reports/title_list.h"
 #include "system/file_set.h"
 
 namespace cinetrove::bench {
@@ -265,6 +269,14 @@ void fill_report_catalogue(const fs::path& dir, int films) {
     sorts.add();
   }
   sorts.close();
+}
+
+const std::vector<NamedReport>& all_reports() {
+  static const std::vector<NamedReport> reports = {{"Title list", reports::TTL_LST},
+                                                   {"Tape list", reports::TAPE_LST},
+                                                   {"Category list", reports::CAT_LST},
+                                                   {"Description list", reports::DESC_LST}};
+  return reports;
 }
 
 void make_search_film(data::FlmRecord& f, int i, std::mt19937& rng) {

@@ -152,6 +152,13 @@ long vm_hwm_kib(pid_t pid);
 // in one batch, and the six sort orders.
 void fill_report_catalogue(const std::filesystem::path& dir, int films);
 
+// The four reports by name, each as the Reports menu runs it.
+struct NamedReport {
+  const char* name;
+  void (*proc)(Runtime&);
+};
+const std::vector<NamedReport>& all_reports();
+
 // The search catalogue's film i: a title of three words and a number, six
 // of the fifteen names from a pool of 16 x 10,000; "Grace Kelly" in 0.1%
 // of the films, "Ida Lupino" in 0.001%, "Common Producer" in 5%, the word

@@ -37,11 +37,7 @@
 #include "host/records/record_file.h"
 #include "host/screen.h"
 #include "host/terminal.h"
-#include "reports/category_list.h"
-#include "reports/description_list.h"
 #include "reports/report_setup.h"
-#include "reports/tape_list.h"
-#include "reports/title_list.h"
 #include "system/file_set.h"
 #include "system/runtime.h"
 
@@ -176,15 +172,7 @@ void measure(int films) {
               seconds_since(t_fill), machine_load().c_str(), rounds);
   std::printf("%-18s %10s %10s %7s %14s %12s %12s\n", "report", "pty s", "bare s", "ratio",
               "terminal bytes", "peak MB", "bare peak MB");
-  struct Report {
-    const char* name;
-    std::function<void(Runtime&)> proc;
-  };
-  const Report reports_[] = {{"Title list", reports::TTL_LST},
-                             {"Tape list", reports::TAPE_LST},
-                             {"Category list", reports::CAT_LST},
-                             {"Description list", reports::DESC_LST}};
-  for (const Report& r : reports_) {
+  for (const NamedReport& r : all_reports()) {
     Figures best_report{1e9}, best_bare{1e9};
     long long terminal = 0;
     for (int round = 0; round < rounds; ++round) {

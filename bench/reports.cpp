@@ -24,11 +24,7 @@
 #include "data/layouts.h"
 #include "host/keys.h"
 #include "host/records/record_file.h"
-#include "reports/category_list.h"
-#include "reports/description_list.h"
 #include "reports/report_setup.h"
-#include "reports/tape_list.h"
-#include "reports/title_list.h"
 
 namespace {
 
@@ -101,15 +97,7 @@ int main(int argc, char** argv) {
         kFilms, seconds_since(t_fill), machine_load().c_str(), kRounds);
     std::printf("%-18s %-5s %12s %10s %10s %7s\n", "report", "order", "bytes", "report s", "bare s",
                 "ratio");
-    struct Report {
-      const char* name;
-      std::function<void(Runtime&)> proc;
-    };
-    const Report reports_[] = {{"Title list", reports::TTL_LST},
-                               {"Tape list", reports::TAPE_LST},
-                               {"Category list", reports::CAT_LST},
-                               {"Description list", reports::DESC_LST}};
-    for (const Report& r : reports_) {
+    for (const NamedReport& r : all_reports()) {
       for (std::string_view order : {"1", "3"}) {
         double best_report = 1e9, best_bare = 1e9;
         long long bytes = 0;
