@@ -140,6 +140,18 @@ void run_side_by_side(std::vector<SideBySide>& figures, int rounds,
   }
 }
 
+double timed_mean_us(int n, const std::function<void(int)>& timed,
+                     const std::function<void(int)>& untimed) {
+  double t = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto t0 = Clock::now();
+    timed(i);
+    t += micros_since(t0);
+    if (untimed) untimed(i);
+  }
+  return n > 0 ? t / n : 0;
+}
+
 void read_forward(host::RecordFile& f, int n) {
   for (int i = 0; i < n && f.next().good(); ++i) {
   }

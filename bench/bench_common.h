@@ -113,6 +113,11 @@ struct SideBySide {
 void run_side_by_side(std::vector<SideBySide>& figures, int rounds,
                       const std::function<double(const std::function<double()>&)>& bare);
 
+// The mean microseconds of `timed(i)` for i = 0 .. n-1, `untimed(i)`
+// (when given) run after each outside the clock.
+double timed_mean_us(int n, const std::function<void(int)>& timed,
+                     const std::function<void(int)>& untimed = {});
+
 // `n` records forward or backward from where the file stands (fewer at
 // an end).
 void read_forward(host::RecordFile& f, int n);

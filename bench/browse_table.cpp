@@ -128,18 +128,14 @@ int main() {
     // for.
     constexpr int kSteps = 400;
     auto bare_first = [&] {
-      double t = 0;
-      for (int i = 0; i < 40; ++i) {
-        const auto t0 = Clock::now();
+      return timed_mean_us(40, [&](int) {
         f.set(key);
         f.next();  // the first record of the list
         f.set(key);
         f.previous();  // the last
         f.set(key);
         read_forward(f, kRows);
-        t += micros_since(t0);
-      }
-      return t / 40;
+      });
     };
     auto bare_pgdn = [&] {
       f.set(key);
@@ -162,29 +158,25 @@ int main() {
       return micros_since(t0) / kSteps;
     };
     auto bare_last = [&] {
-      double t = 0;
-      for (int i = 0; i < kSteps; ++i) {
-        const auto t0 = Clock::now();
-        f.set(key);
-        read_backward(f, kRows);
-        t += micros_since(t0);
-        f.set(key);
-        read_forward(f, kRows);
-      }
-      return t / kSteps;
+      return timed_mean_us(
+          kSteps,
+          [&](int) {
+            f.set(key);
+            read_backward(f, kRows);
+          },
+          [&](int) {
+            f.set(key);
+            read_forward(f, kRows);
+          });
     };
     auto letter = [](int i) { return static_cast<char>('a' + (i * 7) % 25); };
     auto bare_locate = [&] {
-      double t = 0;
-      for (int i = 0; i < kSteps; ++i) {
-        const auto t0 = Clock::now();
+      return timed_mean_us(kSteps, [&](int i) {
         PEO.clear();
         PEO.NAMES = std::string(1, letter(i));
         f.set_at(key);
         read_forward(f, kRows);
-        t += micros_since(t0);
-      }
-      return t / kSteps;
+      });
     };
     auto bare = [&](const std::function<double()>& reads) {
       f.buffer(key, 0.25);

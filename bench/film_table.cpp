@@ -123,9 +123,7 @@ int main() {
     };
 
     auto bare_first = [&] {
-      double t = 0;
-      for (int i = 0; i < 40; ++i) {
-        const auto t0 = Clock::now();
+      return timed_mean_us(40, [&](int) {
         f.set(key);
         f.next();  // the first film of the list
         const std::int64_t first = f.pointer();
@@ -134,9 +132,7 @@ int main() {
         f.set(key);
         read_forward(f, kRows);
         b.panel_read(first);
-        t += micros_since(t0);
-      }
-      return t / 40;
+      });
     };
     // PgDn: from the last entry on (its key value put back into the
     // buffer, as the table does from its page list), a page forward, then
@@ -160,23 +156,21 @@ int main() {
       return micros_since(t0) / kSteps;
     };
     auto bare_last = [&] {
-      double t = 0;
-      for (int i = 0; i < kSteps; ++i) {
-        const auto t0 = Clock::now();
-        f.set(key);
-        read_backward(f, kRows);
-        b.panel_read(f.pointer());
-        t += micros_since(t0);
-        f.set(key);
-        read_forward(f, kRows);
-      }
-      return t / kSteps;
+      return timed_mean_us(
+          kSteps,
+          [&](int) {
+            f.set(key);
+            read_backward(f, kRows);
+            b.panel_read(f.pointer());
+          },
+          [&](int) {
+            f.set(key);
+            read_forward(f, kRows);
+          });
     };
     auto letter = [](int i) { return static_cast<char>('a' + (i * 7) % 25); };
     auto bare_locate = [&] {
-      double t = 0;
-      for (int i = 0; i < kSteps; ++i) {
-        const auto t0 = Clock::now();
+      return timed_mean_us(kSteps, [&](int i) {
         FLM.clear();
         FLM.SMAINTITLEK = std::string(1, letter(i));
         f.set_at(key);
@@ -185,9 +179,7 @@ int main() {
         read_forward(f, kRows - 1);
         b.panel_read(at);
         b.panel_read(at);  // and once more for the Down that empties the locator
-        t += micros_since(t0);
-      }
-      return t / kSteps;
+      });
     };
     auto bare_panel = [&] {
       f.set(key);
