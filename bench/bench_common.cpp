@@ -200,6 +200,20 @@ void write_bytes(const fs::path& path, long long bytes) {
   ::close(fd);
 }
 
+void in_child(const std::function<void()>& body) {
+  std::fflush(stdout);
+  const pid_t pid = ::fork();
+  if (pid < 0) die("fork");
+  if (pid == 0) {
+    body();
+    std::fflush(stdout);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die("a child process failed");
+}
+
 long peak_kib_self() {
   rusage u{};
   ::getrusage(RUSAGE_SELF, &u);

@@ -145,6 +145,11 @@ class BatchWriter {
 // report's output.
 void write_bytes(const std::filesystem::path& path, long long bytes);
 
+// Runs `body` in a child process and waits for it; dies when it fails.
+// What the child allocates never counts in this process's peak memory,
+// nor in that of the children forked later.
+void in_child(const std::function<void()>& body);
+
 // Peak resident size in KiB: of this process, and of another one read
 // from /proc (VmHWM; -1 when it cannot be read).
 long peak_kib_self();

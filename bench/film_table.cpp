@@ -2,8 +2,9 @@
 // locate, the detail panel's refresh on a move within the page, and PgDn
 // under a name filter that 1% of the films pass, each against the bare
 // record-file reads the same step needs (the same set / set_at, next /
-// previous and get-by-number calls, without the table), measured side by
-// side in the same run.
+// previous and get-by-number calls, without the table; under the filter
+// the names index asked once and the page's films read by number),
+// measured side by side in the same run.
 //
 // FilmTbl runs as the menu calls it, on a scripted terminal: what is timed
 // is its own work (positioning, filtering, reading, the page list, the
@@ -23,8 +24,10 @@
 
 #include "bench_common.h"
 #include "data/film_record.h"
+#include "data/film_terms.h"
 #include "data/layouts.h"
 #include "films/name_filter.h"
+#include "films/word_filter.h"
 #include "host/keys.h"
 #include "host/records/record_file.h"
 
@@ -105,23 +108,6 @@ int main() {
     auto& FLM = b.rt.files.FLM;
     const int key = data::FLM_KTITLE;
 
-    // How many records each page under the filter reads, from the start
-    // of the key: the bare reads take the same number of next() calls
-    // without testing the names.
-    auto filtered_reads = [&](int pages) {
-      std::vector<int> counts;
-      f.set(key);
-      for (int p = 0; p < pages; ++p) {
-        int got = 0, reads = 0;
-        while (got < kRows && f.next().good()) {
-          ++reads;
-          if (films::passes_name_filter(FLM, b.rt.MEM.VALUE)) ++got;
-        }
-        counts.push_back(reads);
-      }
-      return counts;
-    };
-
     auto bare_first = [&] {
       return timed_mean_us(40, [&](int) {
         f.set(key);
@@ -137,11 +123,11 @@ int main() {
     // PgDn: from the last entry on (its key value put back into the
     // buffer, as the table does from its page list), a page forward, then
     // the panel's read of the bar film (row 1).
-    auto page_forward = [&](std::int64_t& last, const std::vector<int>* reads, int i) {
+    auto page_forward = [&](std::int64_t& last) {
       f.set_at(key, last + 1);
       f.next();
       const std::int64_t bar = f.pointer();
-      read_forward(f, (reads ? (*reads)[static_cast<std::size_t>(i)] : kRows) - 1);
+      read_forward(f, kRows - 1);
       last = f.pointer();
       const auto kept = FLM.raw;
       b.panel_read(bar);
@@ -152,7 +138,7 @@ int main() {
       read_forward(f, kRows);
       std::int64_t last = f.pointer();
       const auto t0 = Clock::now();
-      for (int i = 0; i < kSteps; ++i) page_forward(last, nullptr, i);
+      for (int i = 0; i < kSteps; ++i) page_forward(last);
       return micros_since(t0) / kSteps;
     };
     auto bare_last = [&] {
@@ -189,20 +175,27 @@ int main() {
       for (int i = 0; i < kSteps; ++i) b.panel_read(at);
       return micros_since(t0) / kSteps;
     };
-    // Under the filter, PgDn reads on until 17 films pass: the bare side
-    // makes the same number of next() calls from the same places.
-    std::vector<int> reads_per_page;
+    // Under the filter the table takes the person's films from the names
+    // index once, at the search, in key order, and reads each page's films
+    // by number: the bare side asks the index the same, once, and reads a
+    // page's worth of films by number and the panel's bar film, page after
+    // page.
+    std::vector<host::RecordFile::KeyEntry> passing;
     auto bare_filtered = [&] {
-      if (reads_per_page.empty()) {
-        b.rt.MEM.VALUE = kPerson;
-        reads_per_page = filtered_reads(kSteps / 10 + 1);
-        b.rt.MEM.VALUE.clear();
+      if (passing.empty()) {
+        std::vector<std::int64_t> nos;
+        bool more = false;
+        f.side_find(data::FLM_SIDE_NAMES, kPerson, false, films::rare_limit(kFilms), nos, more);
+        f.key_entries(key, nos, passing);
+        if (passing.empty()) die("no film names the searched person");
       }
-      f.set(key);
-      read_forward(f, reads_per_page[0]);
-      std::int64_t last = f.pointer();
+      std::size_t at = 0;
       const auto t0 = Clock::now();
-      for (int i = 1; i <= kSteps / 10; ++i) page_forward(last, &reads_per_page, i);
+      for (int i = 0; i < kSteps / 10; ++i) {
+        const std::int64_t bar = passing[at % passing.size()].no;
+        for (int r = 0; r < kRows; ++r) f.get_no(passing[at++ % passing.size()].no);
+        b.panel_read(bar);
+      }
       return micros_since(t0) / (kSteps / 10);
     };
     auto bare = [&](const std::function<double()>& reads) {
@@ -257,12 +250,6 @@ int main() {
                                        {"panel/key", table_panel, bare_panel, {}, {}},
                                        {"PgDn 1%", table_filtered, bare_filtered, {}, {}}};
     run_side_by_side(figures, kRounds, bare);
-    if (!reads_per_page.empty()) {
-      double sum = 0;
-      for (int r : reads_per_page) sum += r;
-      std::printf("(under the filter a page takes %.0f reads on average)\n",
-                  sum / reads_per_page.size());
-    }
     f.close();
   }
   return 0;

@@ -13,7 +13,8 @@
 // pty as its terminal; its figures come back through a pipe.
 //
 // The films are generated with one batch of the record-file service (one
-// transaction) into a directory under /dev/shm (or $TMPDIR).
+// transaction) into a directory under /dev/shm (or $TMPDIR), in a child
+// process of its own, so that the measured runs do not carry its memory.
 //
 // Also measured, as the bare read's variants: the read cache at its
 // default and at the size RecordFile::buffer() gives a whole-file read.
@@ -166,7 +167,8 @@ void measure(int films) {
   ScratchDir scratch("report-terminal");
   const auto& dir = scratch.path();
   const auto t_fill = SteadyClock::now();
-  fill_report_catalogue(dir, films);
+  // In a child, so that the runs forked below do not carry its memory.
+  in_child([&] { fill_report_catalogue(dir, films); });
   const int rounds = films >= 500'000 ? 2 : 3;
   std::printf("\n%d films (generated in %.1f s, one batch; %s), title order, best of %d\n", films,
               seconds_since(t_fill), machine_load().c_str(), rounds);
