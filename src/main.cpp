@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
 
   try {
     host::RecordStore store(*data_dir, *owner);
+    cli::reencipher_old_files(*startup, store, &startup->notes);
     cli::write_missing_delivered_files(installation, store, &startup->notes);
     if (verb) {
       for (const auto& note : startup->notes) std::fprintf(stderr, "cinetrove: %s\n", note.c_str());

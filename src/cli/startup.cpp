@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
+#include "data/files.h"
+#include "data/memory.h"
 #include "host/owner_identifier.h"
+#include "host/records/disk_files.h"
+#include "host/records/record_file.h"
 #include "host/records/record_store.h"
 #include "setup/delivered_files.h"
 
@@ -40,7 +44,31 @@ std::optional<Startup> start_settings(const host::Installation& installation,
     s.notes.push_back("could be read by others: it is now private (mode 600).");
   }
   s.settings = std::move(*loaded);
+  if (s.settings.users())
+    s.delivered = host::Settings::load_delivered(installation.default_settings);
   return s;
+}
+
+void reencipher_old_files(const Startup& startup, host::RecordStore& store,
+                          std::vector<std::string>* notes) {
+  if (!startup.delivered) return;
+  std::string ignored;
+  const auto own = startup.settings.owner(&ignored);
+  const auto delivered = startup.delivered->owner(&ignored);
+  if (!own || !delivered || *own == *delivered) return;
+  store.set_default_owner(*delivered);
+  data::Mem mem;
+  data::Files files(store, mem);
+  for (host::RecordFile* f :
+       {&files.films(), &files.people(), &files.codes(), &files.config(), &files.sorts(),
+        &files.help(), &files.old_films(), &files.old_people(), &files.old_codes()}) {
+    if (!host::disk::exists(store.resolve(f->name()))) continue;
+    // Whatever else an open finds (damage, keys to rebuild) is told where
+    // the file is used; only what it did is told here.
+    f->open();
+    if (!f->notice().empty()) notes->push_back(f->notice());
+    if (f->is_open()) f->close();
+  }
 }
 
 void write_missing_delivered_files(const host::Installation& installation, host::RecordStore& store,

@@ -129,15 +129,37 @@ std::optional<Settings> Settings::load(const std::vector<std::string>& default_f
              " with a line \"owner = \" and 7 characters (see cinetrove(1))";
     return std::nullopt;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  return load_file(path, users, error, notice);
+}
+
+std::optional<Settings> Settings::load_delivered(const std::vector<std::string>& default_files) {
+  std::string error;
+  for (const auto& d : default_files) {
+    if (is_file(d)) return load_file(d, false, &error, nullptr);
+  }
+  return std::nullopt;
+}
+
+std::optional<Settings> Settings::load_file(const std::string& path, bool users, std::string* error,
+                                            std::string* notice) {
+  // A link is followed (dotfiles are often kept as links into a folder of
+  // their own): what counts is the file it reaches, checked on the open
+  // file itself, so that nothing can be swapped in between.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
+    const int e = errno;
     *error =
-        "cannot read the settings file " + path + ": " + std::strerror(errno) +
-        (errno == EACCES ? " (make it yours and readable: chmod 600 " + path + ")" : std::string());
+        "cannot read the settings file " + path + ": " + std::strerror(e) +
+        (e == EACCES ? " (make it yours and readable: chmod 600 " + path + ")" : std::string());
     return std::nullopt;
   }
   struct stat st {};
-  if (users && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    *error = "cannot read the settings file " + path + ": it is a folder, not a file";
+    return std::nullopt;
+  }
+  if (users && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
     // Others may read the owner identifier: the file is made private.
     if (::fchmod(fd, st.st_mode & 0700) == 0) {
       if (notice)
@@ -166,6 +188,7 @@ std::optional<Settings> Settings::load(const std::vector<std::string>& default_f
     return std::nullopt;
   }
   s.source_ = path;
+  s.users_ = users;
   return s;
 }
 

@@ -41,6 +41,11 @@ class Settings {
   // what to do (never the values).
   static std::optional<Settings> load(const std::vector<std::string>& default_files,
                                       std::string* error, std::string* notice = nullptr);
+  // The installation's own settings alone: the first of default_files
+  // found, whatever the user's file holds (its owner identifier is the
+  // delivered default that catalogues made before the user had one of
+  // their own are enciphered under). nullopt when none can be read.
+  static std::optional<Settings> load_delivered(const std::vector<std::string>& default_files);
   // The same with settings.default beside the program in program_dir.
   static std::optional<Settings> load(const std::string& program_dir, std::string* error);
   // The user's settings file ($XDG_CONFIG_HOME/cinetrove/settings), ""
@@ -57,11 +62,17 @@ class Settings {
   std::optional<std::string_view> owner(std::string* error) const;
 
   const std::string& source() const { return source_; }
+  // Whether these settings came from the user's own file.
+  bool users() const { return users_; }
 
  private:
   std::map<std::string, std::string> values_;  // every name but owner
   std::shared_ptr<SecretBuffer> owner_;        // null: no owner line
   std::string source_;
+  bool users_ = false;
+
+  static std::optional<Settings> load_file(const std::string& path, bool users, std::string* error,
+                                           std::string* notice);
 };
 
 }  // namespace cinetrove::host

@@ -154,15 +154,50 @@ TEST_F(SettingsFileTest, ProblemsNameTheFileAndWhatToDo) {
   EXPECT_FALSE(Settings::load(std::vector<std::string>{}, &err));
   EXPECT_EQ(err, "settings file " + path + ": lines 1 and 2 both set owner: keep one of them");
 
-  // A settings name that is a folder, or a link: not read.
+  // A settings name that is a folder, or a link that leads nowhere: not
+  // read, and the message says what it found.
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
   EXPECT_FALSE(Settings::load(std::vector<std::string>{}, &err));
-  EXPECT_EQ(err.rfind("cannot read the settings file " + path + ": ", 0), 0u) << err;
+  EXPECT_EQ(err, "cannot read the settings file " + path + ": it is a folder, not a file");
   std::filesystem::remove(path);
   std::filesystem::create_symlink(dir / "elsewhere", path);
   EXPECT_FALSE(Settings::load(std::vector<std::string>{}, &err));
   EXPECT_EQ(err.rfind("cannot read the settings file " + path + ": ", 0), 0u) << err;
+}
+
+// Dotfiles kept in a folder of their own and linked into place: the link is
+// followed, and the permissions that count are those of the file it reaches.
+TEST_F(SettingsFileTest, ALinkIsFollowedAndTheFileItReachesIsChecked) {
+  const std::string kept = (dir / "dotfiles-settings").string();
+  std::ofstream(kept) << "owner = ABCDEFG\n";
+  std::filesystem::create_symlink(kept, path);
+  for (mode_t mode : {0600, 0644}) {
+    ::chmod(kept.c_str(), mode);
+    std::string err, notice;
+    auto s = Settings::load(std::vector<std::string>{}, &err, &notice);
+    ASSERT_TRUE(s) << err;
+    EXPECT_EQ(s->owner(&err).value(), "ABCDEFG");
+    EXPECT_TRUE(s->users());
+    EXPECT_EQ(mode_of(kept), 0600u) << std::oct << mode;
+    EXPECT_EQ(notice.empty(), mode == 0600) << notice;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link itself stays";
+}
+
+TEST_F(SettingsFileTest, TheDeliveredSettingsAreReadWhateverTheUsersFileHolds) {
+  write("owner = ABCDEFG\n", 0600);
+  const std::string delivered = (dir / "settings.default").string();
+  std::ofstream(delivered) << "owner = CTROVE7\n";
+  std::string err;
+  auto users = Settings::load(std::vector<std::string>{delivered}, &err);
+  ASSERT_TRUE(users) << err;
+  EXPECT_EQ(users->owner(&err).value(), "ABCDEFG");
+  auto d = Settings::load_delivered({(dir / "missing").string(), delivered});
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->users());
+  EXPECT_EQ(d->owner(&err).value(), "CTROVE7");
+  EXPECT_FALSE(Settings::load_delivered({(dir / "missing").string()}));
 }
 
 }  // namespace

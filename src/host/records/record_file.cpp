@@ -141,15 +141,35 @@ Status RecordFile::open() {
       return done(s);
     }
   }
-  auto open_and_check = [&] {
-    Status s = m.db.open(m.path, ro, false, store_.impl().key.raw_key());
+  // The file is opened under the owner's key, else under the delivered
+  // default's (RecordStore::set_default_owner); `under` is the one it
+  // opened under. A hot journal is played back by the first read whatever
+  // the key (its pages go back as they were written), so a rekey that was
+  // cut short is undone by the first attempt and the file then opens under
+  // the default.
+  const OwnerKey& own = store_.impl().key;
+  const OwnerKey* under = &own;
+  auto open_and_check = [&](const OwnerKey& key) {
+    Status s = m.db.open(m.path, ro, false, key.raw_key());
     if (s.good()) s = check_file(m.db, layout_, m.schema, m.mark_path());
     return s;
   };
-  Status s = open_and_check();
+  auto opened = [](const Status& s) { return s.good() || s.code == err::kRebuildKeys; };
+  auto open_either = [&] {
+    under = &own;
+    Status s = open_and_check(own);
+    if (s.text != kNotUnderThisKey) return s;
+    const OwnerKey* fallback = store_.impl().fallback();
+    if (!fallback) return s;
+    m.db.close();
+    Status t = open_and_check(*fallback);
+    if (t.text == kNotUnderThisKey) return s;
+    under = fallback;
+    return t;
+  };
+  Status s = open_either();
   if (rolling_back) {
-    if ((s.good() || s.code == err::kRebuildKeys) &&
-        sound_after_rollback(m.db, layout_, m.schema, s)) {
+    if (opened(s) && sound_after_rollback(m.db, layout_, m.schema, s)) {
       drop_before(store_.disk(), m.path);
     } else {
       m.db.close();
@@ -159,10 +179,11 @@ Status RecordFile::open() {
         return done(p);
       }
       m.notice = "Stray journal of " + name() + " set aside as " + stray;
-      s = open_and_check();
+      s = open_either();
     }
   }
-  if (!s.good() && s.code != err::kRebuildKeys) {
+  if (opened(s) && under != &own && !ro) s = reencipher();
+  if (!opened(s)) {
     m.close_all();
     return done(cut_short(m.path, s));
   }
@@ -174,6 +195,44 @@ Status RecordFile::open() {
   m.count_cache = -1;
   // With keys to rebuild the file stays open, so that build() can follow.
   return done(s);
+}
+
+// The file opened under the delivered default's key: every page is
+// enciphered afresh under the owner's key, in one transaction, and the file
+// opened again (under the owner's key when that worked, else as before).
+// The result is what the new open finds.
+Status RecordFile::reencipher() {
+  Impl& m = *impl_;
+  const OwnerKey& own = store_.impl().key;
+  int rc = SQLITE_OK;
+  Status why = store_.fault("rekey", name());
+  if (why.good()) {
+    rc = m.db.rekey(own.raw_key());
+    if (rc != SQLITE_OK) why = status_from_sqlite(rc, "", DbContext::kWrite);
+  }
+  m.db.close();
+  Status s = m.db.open(m.path, false, false, own.raw_key());
+  if (s.good()) s = check_file(m.db, layout_, m.schema, m.mark_path());
+  if (s.good() || s.code == err::kRebuildKeys) {
+    store_.count_reenciphered();
+    if (store_.tell_reenciphered())
+      m.notice = m.notice.empty() ? std::string(kReencipheredNotice)
+                                  : m.notice + ". " + std::string(kReencipheredNotice);
+    return s;
+  }
+  if (s.text != kNotUnderThisKey) return s;
+  // Still under the default's key (the rekey failed and was rolled back):
+  // the file is used as it is, and the next open tries again.
+  m.db.close();
+  const OwnerKey* fallback = store_.impl().fallback();
+  s = m.db.open(m.path, false, false, fallback->raw_key());
+  if (s.good()) s = check_file(m.db, layout_, m.schema, m.mark_path());
+  if (s.good() || s.code == err::kRebuildKeys) {
+    m.notice = name() + " stays under the delivered identifier: " +
+               (why.good() ? std::string("cannot re-encipher it") : why.text);
+    return s;
+  }
+  return s;
 }
 
 Status RecordFile::close() {

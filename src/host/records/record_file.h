@@ -63,7 +63,9 @@ class RecordFile {
   // open: read-write, denying other writers; when another process holds the
   // file, once more read-only (writes then fail with a text). Errors: 2
   // missing, 46 keys must be rebuilt, 51 already open; a file of another
-  // owner, a foreign or damaged file: a text.
+  // owner, a foreign or damaged file: a text. A file enciphered under the
+  // store's default identifier is re-enciphered under the owner's key when
+  // this program may write it (see RecordStore::set_default_owner).
   Status open();
   Status create();  // make the file empty with its keys and memo; leaves it open
   Status close();
@@ -148,8 +150,13 @@ class RecordFile {
 
   const Status& last() const { return last_; }
   // What the last open() did that the user must be told although it
-  // succeeded (a stray journal set aside); empty when nothing.
+  // succeeded (a stray journal set aside, the catalogue re-enciphered);
+  // empty when nothing.
   const std::string& notice() const;
+  // The notice of the first file of a run re-enciphered under the owner's
+  // key (the identifiers are never named).
+  static constexpr std::string_view kReencipheredNotice =
+      "The catalogue was re-enciphered under your own owner identifier.";
 
   // The key value of the record in the buffer, as stored for `key`
   // (upper-cased components at their widths; without record number).
@@ -161,6 +168,7 @@ class RecordFile {
   enum class Use { kRead, kWrite };
   Status usable(int key, Use use) const;
   Status done(Status s);
+  Status reencipher();
   Status step(int dir);
   bool at_end(int dir);
   Status side_scan(int index, std::string_view term, bool prefix, std::size_t limit,

@@ -19,6 +19,21 @@ RecordStore::RecordStore(std::string directory, std::string_view owner_identifie
 
 RecordStore::~RecordStore() = default;
 
+void RecordStore::set_default_owner(std::string_view identifier) {
+  impl_->default_key.reset();
+  if (identifier == impl_->owner.view()) {
+    impl_->default_owner.clear();
+  } else {
+    impl_->default_owner.assign(identifier);
+  }
+}
+
+bool RecordStore::tell_reenciphered() {
+  if (reenciphered_ == 0 || told_reenciphered_) return false;
+  told_reenciphered_ = true;
+  return true;
+}
+
 std::string RecordStore::resolve(std::string_view disk_name) const {
   return disk::find_any_case(*disk_, directory_, dos_name(disk_name));
 }

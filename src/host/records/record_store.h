@@ -28,6 +28,19 @@ class RecordStore {
 
   const std::string& directory() const { return directory_; }
 
+  // The installation's delivered default identifier, when the owner's own
+  // identifier is another. A file that does not open under the owner's key
+  // is then tried under the default's, and a file that opens under it is
+  // re-enciphered under the owner's key (RecordFile::open), so that a
+  // catalogue made before the owner had an identifier of their own stays
+  // theirs. The key is derived only when a file needs it.
+  void set_default_owner(std::string_view identifier);
+  // Files re-enciphered under the owner's key by this store so far.
+  int reenciphered() const { return reenciphered_; }
+  // True once: the first time it is asked after a file was re-enciphered,
+  // so that the user is told once per run whatever the number of files.
+  bool tell_reenciphered();
+
   // Seconds after which another station's unchanged lock counts as
   // abandoned (see the README for what it does here).
   void set_lock_timeout(int seconds) { lock_timeout_ = seconds; }
@@ -53,12 +66,16 @@ class RecordStore {
 
   struct Impl;
   Impl& impl() { return *impl_; }
+  // Counts a file re-enciphered under the owner's key.
+  void count_reenciphered() { ++reenciphered_; }
 
  private:
   std::string directory_;
   int lock_timeout_ = 0;
   Disk* disk_;
   FaultHook fault_;
+  int reenciphered_ = 0;
+  bool told_reenciphered_ = false;
   std::unique_ptr<Impl> impl_;
 };
 

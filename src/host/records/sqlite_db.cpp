@@ -34,7 +34,7 @@ Status status_from_sqlite(int rc, std::string_view detail, DbContext context) {
       // look alike to the cipher: the first page does not authenticate.
       // Texts here stay short: the stop box shows at most 46 characters,
       // the disk name and ": " included.
-      return {err::kOther, "wrong owner, or not a data file"};
+      return {err::kOther, std::string(kNotUnderThisKey)};
     case SQLITE_CORRUPT:
       if (context == DbContext::kKeyRead) {
         return {err::kRebuildKeys, "keys damaged: rebuild them"};
@@ -105,6 +105,13 @@ Status Db::open(const std::string& path, bool read_only, bool create, std::strin
 }
 
 void Db::close() { db_.reset(); }
+
+int Db::rekey(std::string_view raw_key) {
+  // Like the key, the new key goes in through the call, not a statement.
+  const int rc = sqlite3_rekey(db_.get(), raw_key.data(), static_cast<int>(raw_key.size()));
+  close();
+  return rc;
+}
 
 int Db::exec(const char* sql) { return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr); }
 

@@ -30,6 +30,10 @@ enum class DbContext {
   kWrite,    // storing records
 };
 
+// The text of a file whose first page does not authenticate under the key
+// it was opened with: another owner's file, or no data file at all.
+inline constexpr std::string_view kNotUnderThisKey = "wrong owner, or not a data file";
+
 // Turns an SQLite result code into a Status ("rc" may be an extended code).
 // A good code gives a good Status.
 Status status_from_sqlite(int rc, std::string_view detail, DbContext context);
@@ -48,6 +52,13 @@ class Db {
   Status open(const std::string& path, bool read_only, bool create, std::string_view raw_key);
   void close();
   bool is_open() const { return db_ != nullptr; }
+  // Re-enciphers every page under raw_key in one transaction of its own
+  // (SQLCipher's rekey): a crash leaves the file under one key or the
+  // other, the journal holding the pages as they were. Returns the SQLite
+  // code. Whatever it returns, the connection is closed after it: a failed
+  // rekey leaves SQLCipher writing with the new key while reading with the
+  // old one.
+  int rekey(std::string_view raw_key);
   sqlite3* handle() const { return db_.get(); }
 
   // Runs statements without results; returns the raw SQLite code.
