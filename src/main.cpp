@@ -129,6 +129,15 @@ int main(int argc, char** argv) {
 
   try {
     host::RecordStore store(*data_dir, *owner);
+    // A verb tells at once (its own output follows); the screen once it is up.
+    std::vector<std::string>& notes = startup->notes;
+    cli::give_owner_with_first_file(*startup, installation, store, [&](const std::string& line) {
+      if (verb) {
+        std::fprintf(stderr, "cinetrove: %s\n", line.c_str());
+      } else {
+        notes.push_back(line);
+      }
+    });
     cli::reencipher_old_files(*startup, store, &startup->notes);
     cli::write_missing_delivered_files(installation, store, &startup->notes);
     if (verb) {

@@ -1,5 +1,8 @@
 #include "cli/startup.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "data/files.h"
@@ -28,14 +31,10 @@ std::string shown_path(const std::string& path) {
 std::optional<Startup> start_settings(const host::Installation& installation,
                                       const std::string& data_dir, std::string* error) {
   Startup s;
-  std::string made;
-  if (host::make_owner_settings(data_dir, &made, error) == host::OwnerSettings::Failed)
-    return std::nullopt;
-  if (!made.empty()) {
-    s.notes.push_back("A new owner identifier now enciphers this catalogue.");
-    s.notes.push_back("It is kept in " + shown_path(made));
-    s.notes.push_back("Keep that file with every backup: no data file opens without it.");
-  }
+  const std::string user = host::Settings::user_file();
+  struct stat st {};
+  s.owner_pending = !user.empty() && ::lstat(user.c_str(), &st) != 0 && errno == ENOENT &&
+                    host::catalogue_is_new(data_dir);
   std::string notice;
   auto loaded = host::Settings::load(installation.default_settings, error, &notice);
   if (!loaded) return std::nullopt;
@@ -47,6 +46,31 @@ std::optional<Startup> start_settings(const host::Installation& installation,
   if (s.settings.users())
     s.delivered = host::Settings::load_delivered(installation.default_settings);
   return s;
+}
+
+void give_owner_with_first_file(const Startup& startup, const host::Installation& installation,
+                                host::RecordStore& store,
+                                std::function<void(const std::string&)> tell) {
+  if (!startup.owner_pending) return;
+  store.set_before_first_create([&installation, &store, tell]() -> host::Status {
+    std::string made, error;
+    if (host::write_owner_settings(&made, &error) == host::OwnerSettings::Failed)
+      return {host::err::kOther, error};
+    // Made now, or by another start meanwhile: either way it is the file
+    // the catalogue is made under.
+    std::string notice;
+    auto loaded = host::Settings::load(installation.default_settings, &error, &notice);
+    if (!loaded) return {host::err::kOther, error};
+    const auto owner = loaded->owner(&error);
+    if (!owner) return {host::err::kOther, error};
+    store.set_owner(*owner);
+    if (!made.empty()) {
+      tell("A new owner identifier now enciphers this catalogue.");
+      tell("It is kept in " + shown_path(made));
+      tell("Keep that file with every backup: no data file opens without it.");
+    }
+    return host::Status::ok();
+  });
 }
 
 void reencipher_old_files(const Startup& startup, host::RecordStore& store,

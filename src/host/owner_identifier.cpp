@@ -83,7 +83,14 @@ OwnerSettings make_owner_settings(const std::string& data_dir, std::string* path
   struct stat st {};
   if (::lstat(file.c_str(), &st) == 0 || errno != ENOENT) return OwnerSettings::Kept;
   if (!catalogue_is_new(data_dir)) return OwnerSettings::Kept;
+  return write_owner_settings(path, error);
+}
 
+OwnerSettings write_owner_settings(std::string* path, std::string* error) {
+  const std::string file = Settings::user_file();
+  if (file.empty()) return OwnerSettings::Kept;
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) == 0 || errno != ENOENT) return OwnerSettings::Kept;
   *path = file;
   const std::string dir = file.substr(0, file.rfind('/'));
   if (!make_private_dirs(dir)) {

@@ -28,6 +28,10 @@ enum class OwnerSettings { Kept, Made, Failed };
 OwnerSettings make_owner_settings(const std::string& data_dir, std::string* path,
                                   std::string* error);
 
+// The same without looking at a catalogue: for a start that found the
+// catalogue new and makes its first file now.
+OwnerSettings write_owner_settings(std::string* path, std::string* error);
+
 // Draws a random identifier of 7 characters from kOwnerAlphabet into out
 // (8 bytes: with the NUL); false when the system's source fails.
 bool draw_owner_identifier(char out[8]);

@@ -2,7 +2,8 @@
 # A start that cannot succeed ends at once with one clear line on standard
 # error and exit code 2, drawing nothing: an unknown terminal type, a
 # terminal that cannot place the cursor (TERM=dumb), no terminal at all, a
-# data directory that cannot be used or read, an unknown verb or option.
+# data directory that cannot be used or read, a settings file that cannot
+# be read, an unknown verb or option.
 # --help and --version print and end with 0.
 set -u
 
@@ -56,6 +57,48 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
 setpriv --reuid=nobody --regid=nogroup --clear-groups"
   in_terminal xterm "an unreadable data directory" \
     "cannot read the data directory $locked: Permission denied" --data "$locked"
+  RUN_AS=
+  # A settings file the user may not read (mode 000): one line naming the
+  # file and what to do, exit 2, and nothing made in the data directory.
+  conf=$WORK/nobody/conf
+  mkdir -p "$conf/cinetrove" "$WORK/nobody/data"
+  printf 'owner = E2ETEST\n' >"$conf/cinetrove/settings"
+  chmod 000 "$conf/cinetrove/settings"
+  chown -R nobody "$WORK/nobody"
+  RUN_AS="HOME=$WORK/nobody XDG_CONFIG_HOME=$conf XDG_DATA_HOME=$WORK/nobody \
+setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  unreadable="cannot read the settings file $conf/cinetrove/settings: Permission denied"
+  unreadable+=" (make it yours and readable: chmod 600 $conf/cinetrove/settings)"
+  in_terminal xterm "an unreadable settings file" "$unreadable" --data "$WORK/nobody/data"
+  STEP="an unreadable settings file, a verb"
+  : >"$ERR"
+  env $RUN_AS "$CINETROVE" --data "$WORK/nobody/data" export "$WORK/nobody/x.csv" \
+    </dev/null >/dev/null 2>"$ERR"
+  status=$?
+  [ "$status" = 2 ] || fail "exit status $status: $(cat "$ERR")"
+  one_line_error "$unreadable"
+  [ -z "$(ls -A "$WORK/nobody/data")" ] || fail "files were made: $(ls -A "$WORK/nobody/data")"
+  [ -e "$WORK/nobody/x.csv" ] && fail "an export was written"
+  [ "$(stat -c %a "$conf/cinetrove/settings")" = 0 ] || fail "the settings file was changed"
+
+  # A verb on a data directory it cannot write, for a user with no
+  # settings: it fails, and no identifier is made for a catalogue that was
+  # never made.
+  STEP="a verb that cannot make its catalogue"
+  mkdir -p "$WORK/unwritable"
+  chmod 755 "$WORK/unwritable"
+  rm -rf "$WORK/nobody/fresh"
+  mkdir -p "$WORK/nobody/fresh" && chown nobody "$WORK/nobody/fresh"
+  RUN_AS="HOME=$WORK/nobody XDG_CONFIG_HOME=$WORK/nobody/fresh XDG_DATA_HOME=$WORK/nobody \
+setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  : >"$ERR"
+  env $RUN_AS "$CINETROVE" --data "$WORK/unwritable" export "$WORK/nobody/y.csv" \
+    </dev/null >/dev/null 2>"$ERR"
+  status=$?
+  [ "$status" != 0 ] || fail "the export succeeded: $(cat "$ERR")"
+  [ -e "$WORK/nobody/fresh/cinetrove/settings" ] && fail "an identifier was made: $(cat "$ERR")"
+  grep -q "owner identifier" "$ERR" && fail "a new identifier was told: $(cat "$ERR")"
+  [ -z "$(ls -A "$WORK/unwritable")" ] || fail "files were made: $(ls -A "$WORK/unwritable")"
   RUN_AS=
 fi
 

@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view kSalt = "Cinetrove record files / owner key v1";
 }  // namespace
 
-OwnerKey::OwnerKey(std::string_view owner_identifier) {
+OwnerKey::OwnerKey(std::string_view owner_identifier) { derive(owner_identifier); }
+
+void OwnerKey::derive(std::string_view owner_identifier) {
   SecretBuffer key(32);
   auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(key.c_str()));
   PKCS5_PBKDF2_HMAC(owner_identifier.data(), static_cast<int>(owner_identifier.size()),

@@ -18,6 +18,9 @@ namespace cinetrove::host {
 class OwnerKey {
  public:
   explicit OwnerKey(std::string_view owner_identifier);
+  // Derives the key of another identifier in place (a new catalogue's
+  // owner given an identifier of their own before its first file).
+  void derive(std::string_view owner_identifier);
   OwnerKey(const OwnerKey&) = delete;
   OwnerKey& operator=(const OwnerKey&) = delete;
 

@@ -50,6 +50,11 @@ Status RecordFile::create() {
   Status e;
   if (new_lock.take(store_.disk(), fresh, true, e) != FileLock::Result::kTaken)
     return done(e.good() ? in_use() : e);
+  // The file can be made: a new catalogue's owner gets their identifier now.
+  if (Status s = store_.before_create(); !s.good()) {
+    disk::remove_if_present(store_.disk(), fresh);
+    return done(s);
+  }
   if (Status s = make_record_file(fresh, layout_, m.schema, store_.impl().key.raw_key(), nullptr);
       !s.good()) {
     disk::remove_if_present(store_.disk(), fresh);

@@ -28,6 +28,25 @@ void RecordStore::set_default_owner(std::string_view identifier) {
   }
 }
 
+Status RecordStore::before_create() {
+  if (!first_create_) return Status::ok();
+  CreateHook hook = std::move(first_create_);
+  first_create_ = nullptr;
+  Status s = hook();
+  if (s.good()) return s;
+  // Nothing is made under the public default instead: every later create
+  // tries again, and fails the same way while the cause lasts.
+  if (s.text.empty()) s.text = "cannot make the owner identifier";
+  first_create_ = std::move(hook);
+  return s;
+}
+
+void RecordStore::set_owner(std::string_view identifier) {
+  impl_->key.derive(identifier);
+  impl_->owner.assign(identifier);
+  if (impl_->default_owner.view() == identifier) impl_->default_owner.clear();
+}
+
 bool RecordStore::tell_reenciphered() {
   if (reenciphered_ == 0 || told_reenciphered_) return false;
   told_reenciphered_ = true;

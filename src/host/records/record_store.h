@@ -35,6 +35,21 @@ class RecordStore {
   // catalogue made before the owner had an identifier of their own stays
   // theirs. The key is derived only when a file needs it.
   void set_default_owner(std::string_view identifier);
+  // A new catalogue whose user has no identifier yet: `hook` runs once,
+  // when the first data file is about to be made (the directory proven
+  // writable), and may give the store the user's new identifier with
+  // set_owner(); a hook that fails makes that file's create fail with its
+  // Status, and runs again at the next create. So an identifier is made
+  // only for a catalogue that is made, and no file of it is made under the
+  // installation's public default instead.
+  using CreateHook = std::function<Status()>;
+  void set_before_first_create(CreateHook hook) { first_create_ = std::move(hook); }
+  // Runs the hook until it succeeds once; good when there is none.
+  Status before_create();
+  // Another owner identifier for the files made from now on; only while no
+  // file of the store is open.
+  void set_owner(std::string_view identifier);
+
   // Files re-enciphered under the owner's key by this store so far.
   int reenciphered() const { return reenciphered_; }
   // True once: the first time it is asked after a file was re-enciphered,
@@ -74,6 +89,7 @@ class RecordStore {
   int lock_timeout_ = 0;
   Disk* disk_;
   FaultHook fault_;
+  CreateHook first_create_;
   int reenciphered_ = 0;
   bool told_reenciphered_ = false;
   std::unique_ptr<Impl> impl_;
