@@ -55,9 +55,9 @@ class Db {
   // Re-enciphers every page under raw_key in one transaction of its own
   // (SQLCipher's rekey): a crash leaves the file under one key or the
   // other, the journal holding the pages as they were. Returns the SQLite
-  // code. Whatever it returns, the connection is closed after it: a failed
-  // rekey leaves SQLCipher writing with the new key while reading with the
-  // old one.
+  // code. Whatever it returns, the connection is closed after it: after a
+  // rekey that failed, the connection's reading and writing keys need not
+  // agree any more, and only a fresh open is sure to use one key.
   int rekey(std::string_view raw_key);
   sqlite3* handle() const { return db_.get(); }
 
