@@ -5,7 +5,7 @@
 
 namespace cinetrove::cli {
 
-// The version of this build, e.g. "1.0.0".
+// The version of this build, e.g. "2.5.0", the version the main screen shows.
 const char* version();
 // `cinetrove --version`: one line.
 std::string version_text();
