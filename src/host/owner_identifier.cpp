@@ -17,9 +17,6 @@ namespace cinetrove::host {
 
 namespace {
 
-constexpr std::string_view kCatalogueFiles[] = {
-    "CINETRV.DAT", "PEOPLE.DAT", "CODES.DAT", "CONFIG.DAT", "SORTS.DAT", "HELP.DAT", "CINETRV.HLP"};
-
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -50,8 +47,11 @@ bool catalogue_is_new(const std::string& data_dir) {
   if (d == nullptr) return false;
   bool found = false;
   while (dirent* e = ::readdir(d)) {
+    // The enciphered data files, whatever their names (a help pages file
+    // of another name, an old copy); the plain help window texts a start
+    // that failed may have left are not a catalogue.
     const std::string name = text::upper(e->d_name);
-    for (std::string_view f : kCatalogueFiles) found = found || name == f;
+    found = found || (name.size() > 4 && name.compare(name.size() - 4, 4, ".DAT") == 0);
   }
   ::closedir(d);
   return !found;

@@ -14,8 +14,8 @@ namespace cinetrove::host {
 // is copied right. 32 characters: 35 bits in 7 of them.
 inline constexpr std::string_view kOwnerAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 
-// Whether the data directory holds none of a catalogue's data files (in
-// any letter case): a catalogue made there now is a new one.
+// Whether the data directory holds no data file (no name ending in .DAT,
+// in any letter case): a catalogue made there now is a new one.
 bool catalogue_is_new(const std::string& data_dir);
 
 enum class OwnerSettings { Kept, Made, Failed };

@@ -99,6 +99,33 @@ setpriv --reuid=nobody --regid=nogroup --clear-groups"
   [ -e "$WORK/nobody/fresh/cinetrove/settings" ] && fail "an identifier was made: $(cat "$ERR")"
   grep -q "owner identifier" "$ERR" && fail "a new identifier was told: $(cat "$ERR")"
   [ -z "$(ls -A "$WORK/unwritable")" ] || fail "files were made: $(ls -A "$WORK/unwritable")"
+
+  # A settings folder the user cannot write: no data file is made under
+  # the public default instead, not by this start nor by the next; once
+  # the folder can be written, the catalogue gets its own identifier.
+  roconf=$WORK/nobody/roconf
+  mkdir -p "$roconf" "$WORK/nobody/cat2"
+  printf 'Title\nVertigo\n' >"$WORK/nobody/f.csv"
+  chown -R nobody "$WORK/nobody"
+  chmod 555 "$roconf"
+  RUN_AS="HOME=$WORK/nobody XDG_CONFIG_HOME=$roconf XDG_DATA_HOME=$WORK/nobody \
+setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  for run in first second; do
+    STEP="a settings folder that cannot be written, $run start"
+    env $RUN_AS "$CINETROVE" --data "$WORK/nobody/cat2" import "$WORK/nobody/f.csv" \
+      </dev/null >/dev/null 2>"$ERR"
+    status=$?
+    [ "$status" != 0 ] || fail "the import succeeded: $(cat "$ERR")"
+    grep -qF "cannot create the settings folder $roconf/cinetrove: Permission denied" "$ERR" \
+      || fail "the folder is not named: $(cat "$ERR")"
+    ls "$WORK/nobody/cat2" | grep -qi '\.DAT$' && fail "made under the default: $(ls "$WORK/nobody/cat2")"
+  done
+  STEP="a settings folder that can be written again"
+  chmod 755 "$roconf"
+  env $RUN_AS "$CINETROVE" --data "$WORK/nobody/cat2" import "$WORK/nobody/f.csv" \
+    </dev/null >/dev/null 2>"$ERR" || fail "the import failed: $(cat "$ERR")"
+  [ -f "$roconf/cinetrove/settings" ] || fail "no identifier was made"
+  grep -qF "A new owner identifier now enciphers this catalogue." "$ERR" || fail "not told: $(cat "$ERR")"
   RUN_AS=
 fi
 
