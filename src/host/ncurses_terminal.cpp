@@ -161,6 +161,16 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 }  // namespace
 
+MonoLook mono_look(std::uint8_t attr) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  // Backgrounds by number: black, blue, green, cyan, red, magenta, brown,
+  // light grey.
+  constexpr bool kReversed[8] = {false, false, false, true, true, false, true, true};
+  return {
+      .reverse = kReversed[bg], .bold = fg >= 9, .blank = fg == bg, .blink = (attr & kBlink) != 0};
+}
+
 struct NcursesTerminal::Impl {
   SCREEN* screen = nullptr;
   Colours colours = Colours::None;
@@ -287,14 +297,13 @@ void NcursesTerminal::Impl::draw_cell(int row, int col, const Cell& cell) {
       pair = static_cast<short>(1 + bg * 8 + f);
       break;
     }
-    case Colours::None:
-      // Legible without colours: a coloured background in reverse video,
-      // a bright foreground in bold, text in its own background colour as
-      // blanks.
-      if (bg != 0) attrs |= A_REVERSE;
-      if (fg >= 9) attrs |= A_BOLD;
-      if (fg == bg) ch = ' ';
+    case Colours::None: {
+      const MonoLook look = mono_look(cell.attr);
+      if (look.reverse) attrs |= A_REVERSE;
+      if (look.bold) attrs |= A_BOLD;
+      if (look.blank) ch = ' ';
       break;
+    }
   }
   const wchar_t text[2] = {static_cast<wchar_t>(cp437::glyph(ch)), L'\0'};
   cchar_t cc;

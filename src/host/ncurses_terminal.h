@@ -5,8 +5,10 @@
 // (host/cp437.h). Colours follow what the terminal offers: 16 colours
 // with one colour pair per foreground and background; 8 colours with bold
 // for the bright foregrounds; none at all (xterm-mono, vt100), where
-// monochrome() is true and a non-black background is drawn in reverse
-// video and a bright foreground in bold. The blink bit is blink.
+// monochrome() is true and every colour pair becomes video attributes
+// (mono_look below), so that a bar, a highlighted item, the field being
+// edited and a box still differ from what is around them. The blink bit
+// is blink.
 //
 // The grid needs 80 columns by 25 rows. In a smaller terminal (at start
 // or after a resize) the terminal shows a message asking for a larger one
@@ -25,6 +27,7 @@
 // the terminal cannot be set up).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +35,27 @@
 #include "host/terminal.h"
 
 namespace cinetrove::host {
+
+// How a cell's colours are shown on a terminal without colours. The
+// screens the system draws on (black, blue, green and magenta backgrounds:
+// the desktop, the lists, the help window and the forms) keep normal
+// video; the bars, menus, boxes, fields and warnings drawn over them
+// (cyan, red, brown and light grey backgrounds) are reversed. A bright
+// foreground (9 to 15) is bold. Text in its own background colour is
+// drawn as blanks, as on a colour screen it cannot be read either.
+// So the film lists' rows (yellow on blue) are bold and their bar (bright
+// white on cyan) bold and reversed; a menu's items (yellow on cyan) are
+// bold and reversed and its highlight (blue on grey) reversed only; an
+// entry field (blue on grey) is reversed and the one being edited (bright
+// white on blue) bold.
+struct MonoLook {
+  bool reverse = false;
+  bool bold = false;
+  bool blank = false;  // the character is not shown
+  bool blink = false;
+  friend bool operator==(const MonoLook&, const MonoLook&) = default;
+};
+MonoLook mono_look(std::uint8_t attr);
 
 class NcursesTerminal final : public Terminal {
  public:

@@ -9,11 +9,13 @@ set -u
 
 SOURCE=${CINETROVE_SOURCE:?set CINETROVE_SOURCE to the source directory}
 . "$(dirname "$0")/lib/tmux.sh"
-require_built "$CINETROVE" "$SETUP"
+CATALOGUE=$BUILD/film_catalogue_main
+require_built "$CINETROVE" "$SETUP" "$CATALOGUE"
 infocmp xterm-mono >/dev/null 2>&1 || { echo "FAIL: no terminfo entry for xterm-mono"; exit 1; }
 start_private_tmux mono
 make_data_dir
 run_setup
+"$CATALOGUE" fill "$DATA" 30 7 >/dev/null || fail "the catalogue could not be made in $DATA"
 WAIT_TRIES=500
 FAIL_WITH_ATTRIBUTES=1
 
@@ -114,9 +116,38 @@ stands_out 10 20 "the help window's text"
 keys Escape
 wait_for "the pull-down again" at 22 24 "to select then"
 
-# ---- Esc, Esc: the program ends normally
 keys Escape
 wait_for "the bar again" row_lacks 4 'Film Categories'
+
+# ---- the film list: the bar on row 4, list rows below it
+keys f
+keys Enter
+wait_for "the film table" at 6 41 "Tape Number:"
+no_colours "film table"
+stands_out 5 3 "the film list's rows"
+differs 4 3 5 3 "the film list's bar"
+bar=$(attrs 4 3)
+row=$(attrs 5 3)
+bar_on_second() { [ "$(attrs 5 3)" = "$bar" ] && [ "$(attrs 4 3)" = "$row" ]; }
+keys Down
+wait_for "the bar to move to the second film after Down" bar_on_second
+
+# ---- the film form: the field being edited and the next one
+keys Enter
+wait_for "the film form" screen_says "Main Title:"
+no_colours "film form"
+differs 1 18 2 18 "the field being edited (Tape Number)"
+keys F7
+wait_for "the film table again" at 6 41 "Tape Number:"
+
+# ---- the tape list, through Right and the Tapes menu
+keys Right
+wait_for "the tape table" at 5 22 "Title:"
+differs 4 6 5 6 "the tape list's bar"
+keys Escape
+wait_for "the bar again" screen_lacks "Title:"
+
+# ---- Esc: the program ends normally
 keys Escape
 expect_exit 0
 
