@@ -123,9 +123,15 @@ void FilmList::draw_words() {
     rt_.screen.put(words_row_, words_col_, frame_, words_attr_);
     return;
   }
+  // On the frame line with a blank either side; where that does not fit
+  // (the tape list's narrow frame), without the blanks; words cut off end
+  // in the continuation mark.
+  const auto width = static_cast<std::size_t>(words_width_);
   std::string text = " Find: " + std::string(words) + " ";
-  if (static_cast<int>(text.size()) > words_width_) {
-    text.resize(static_cast<std::size_t>(words_width_));
+  if (text.size() > width) text = "Find: " + std::string(words);
+  if (text.size() > width) {
+    text.resize(width - 1);
+    text.push_back('\x10');
   }
   std::string line = frame_;
   line.replace(0, text.size(), text);

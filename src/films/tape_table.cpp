@@ -92,8 +92,8 @@ void TapeTbl(Runtime& rt) {
   FilmList list(rt, c, [&s] { blank_panel(s); });
   c.open_window = [&s, &list] {
     open_window(s);
-    // The words of a word search on the window's last row, beside the list.
-    list.show_words_at(kTop + 19, kLeft + 16, 58, kWindow, ' ');
+    // The words of a word search on the bottom line of the list's box.
+    list.show_words_at(kTop + 19, kLeft + 1, 12, kWindow, static_cast<char>(kHLine));
   };
   c.area = {.row = 3, .col = 2, .rows = 17, .cols = 12};
   c.text_col = 3;

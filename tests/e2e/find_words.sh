@@ -75,7 +75,8 @@ keys Right
 wait_for "the tape table" tape_table
 [ "$(list_rows 6 10 | tr '\n' '|')" = "0000 00123|" ] \
   || fail "the tape table is not narrowed by the same words: $(list_rows 6 10 | tr '\n' '|')"
-row_says 21 "Find: director 000000123 LINE" || fail "the tape table does not show the words"
+# On the narrow box's bottom line, cut to its width with the mark.
+row_says 21 '└Find: direc►┘' || fail "the tape table does not show the words on its list's box"
 
 # ---- F6: every film
 STEP="F6"

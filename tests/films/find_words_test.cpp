@@ -165,11 +165,32 @@ TEST_F(FindWordsTest, TheFrameShowsTheWordsWhileTheSearchIsOn) {
   EXPECT_EQ(frame_words(kFilmList, 3, 35), frame);
 }
 
-TEST_F(FindWordsTest, TheTapeTableShowsTheWordsBesideItsList) {
+TEST_F(FindWordsTest, TheTapeTableShowsTheWordsOnItsNarrowFrame) {
   catalogue();
+  const std::string frame(12, '\xC4');  // the bottom line of the tape list's box
   MEM().FIND = "pacino";
   ASSERT_TRUE(tape_table());
-  EXPECT_EQ(frame_words(kTapeList, 17, 14), " Find: pacino ");
+  EXPECT_EQ(frame_words(kTapeList, 2, 12), "Find: pacino");
+  EXPECT_EQ(row_text(kTapeList.top + 19, kTapeList.left, 14),
+            "\xC0"
+            "Find: pacino"
+            "\xD9");
+  // Nothing of them beyond the box, below the detail panel.
+  EXPECT_EQ(frame_words(kTapeList, 15, 63), std::string(63, ' '));
+  // Words longer than the frame are cut, and the cut is marked.
+  MEM().FIND = "pacino serpico";
+  ASSERT_TRUE(tape_table());
+  EXPECT_EQ(frame_words(kTapeList, 2, 12), "Find: pacin\x10");
+  keys({key::F6});
+  ASSERT_TRUE(tape_table());
+  EXPECT_EQ(frame_words(kTapeList, 2, 12), frame);
+}
+
+TEST_F(FindWordsTest, WordsLongerThanTheFilmListsFrameAreCutWithAMark) {
+  catalogue();
+  MEM().FIND = "wonderful life frank capra wonderful";
+  ASSERT_TRUE(film_table());
+  EXPECT_EQ(frame_words(kFilmList, 3, 35), "Find: wonderful life frank capra w\x10");
 }
 
 TEST_F(FindWordsTest, TheKeyHelpLineNamesF4) {
