@@ -109,6 +109,22 @@ void sync_directory(const std::string& directory) {
 }
 
 std::string errno_text(int e) {
+  switch (e) {
+    case EROFS:
+      return "read-only disk";
+    case EACCES:
+    case EPERM:
+      return "no permission";
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case ENOTDIR:
+      return "not a folder";
+    case EIO:
+      return "disk error";
+    default:
+      break;
+  }
   char buf[256];
   const char* t = strerror_r(e, buf, sizeof buf);
   return t ? t : "unknown error";

@@ -64,7 +64,11 @@ Status copy_file(const std::string& from, const std::string& to);
 // Makes renames and removals in the directory durable.
 void sync_directory(const std::string& directory);
 
-// A readable text for an errno value.
+// A readable text for an errno value, for the error texts of the record
+// services (which follow a head such as "cannot create: " within
+// kTextMax): the causes a user can put right (a read-only disk, no
+// permission, a full disk, a missing folder) in a few words, any other in
+// the system's own words.
 std::string errno_text(int e);
 
 }  // namespace cinetrove::host::disk

@@ -73,8 +73,39 @@ TEST_F(FaultingDiskFiles, AClaimThatFailsOutrightIsAnErrorNotAReadOnlyFile) {
   disk.fail(Op::Claim, "CINETRV.DAT", EACCES);
   const Status s = f.file.open();
   EXPECT_EQ(s.code, err::kOther);
-  EXPECT_NE(s.text.find("Permission denied"), std::string::npos) << s.text;
+  EXPECT_EQ(s.text, "cannot open: no permission");
   EXPECT_FALSE(f.file.is_open());
+}
+
+// The stop box shows the disk name, ": " and the text: the cause must be in
+// the text, short enough to be shown whole.
+TEST_F(FaultingDiskFiles, AFileThatCannotBeMadeSaysWhy) {
+  const struct {
+    const char* what;
+    Op op;
+    int error;
+    const char* says;
+  } cases[] = {
+      {"a read-only disk", Op::Claim, EROFS, "cannot create: read-only disk"},
+      {"a folder without write permission", Op::Claim, EACCES, "cannot create: no permission"},
+      {"a full disk", Op::Claim, ENOSPC, "cannot create: the disk is full"},
+      {"a full quota", Op::Claim, EDQUOT, "cannot create: the disk is full"},
+      {"a disk that fails", Op::Claim, EIO, "cannot create: disk error"},
+      {"a new file that cannot take the old one's place", Op::Rename, EACCES,
+       "cannot create: no permission"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk.clear();
+    disk.fail(c.op, "NEWFILMS.DAT", c.error);
+    Buffers b(film::kRecord, film::kMemo);
+    RecordFile file(f.store, film::layout("NEWFILMS.DAT"), b.rec_span(), b.memo_span());
+    const Status s = file.create();
+    EXPECT_EQ(s.code, err::kOther);
+    EXPECT_EQ(s.text, c.says);
+    EXPECT_LE(s.text.size(), kTextMax);
+    EXPECT_EQ(testing::listing(dir.path()), Names{"CINETRV.DAT"});
+  }
 }
 
 TEST_F(FaultingDiskFiles, ARenameThatFailsHalfWayPutsBackWhatItMoved) {
