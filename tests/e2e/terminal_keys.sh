@@ -5,7 +5,7 @@
 # code, that colours, blink and the code page 437 glyphs are drawn, that a
 # terminal smaller than 80x25 shows its message and the grid comes back
 # exactly when it is enlarged, and that a terminal without colours gets
-# reverse video instead.
+# video attributes instead (bold bright text, light backgrounds reversed).
 set -u
 
 . "$(dirname "$0")/lib/tmux.sh"
@@ -222,8 +222,13 @@ start xterm-mono 80 25
 wait_demo
 [ "$(row 2)" = "Colours: none (monochrome)" ] || fail "expected monochrome, found '$(row 2)'"
 title=$(row_e 1)
-[[ ${title%%Cinetrove*} =~ $'\033'\[([0-9]+\;)*7(\;[0-9]+)*m ]] ||
-  fail "title on blue is not in reverse video: $(printf '%q' "$title")"
+# Blue is a background text stands on: normal video; cyan one drawn over
+# it: reverse video.
+[[ ${title%%Cinetrove*} =~ $'\033'\[([0-9]+\;)*7(\;[0-9]+)*m ]] &&
+  fail "title on blue is in reverse video: $(printf '%q' "$title")"
+backgrounds=$(row_e 8)
+[[ ${backgrounds#*1 } =~ $'\033'\[([0-9]+\;)*7(\;[0-9]+)*m ]] ||
+  fail "the light backgrounds are not in reverse video: $(printf '%q' "$backgrounds")"
 [[ ${title%%Cinetrove*} =~ $'\033'\[([0-9]+\;)*1(\;[0-9]+)*m ]] ||
   fail "bright white title is not bold: $(printf '%q' "$title")"
 check_glyphs
