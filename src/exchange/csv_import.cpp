@@ -89,10 +89,14 @@ Column synonym(const std::string& name) {
   return {};
 }
 
+bool placed(const Column& c) { return c.field || c.list != ListKind::None; }
+
 Column place(std::string_view header) {
   if (const FilmField* f = field(header)) {
     Column c{f};
     if (f->rule == FieldRule::Choice && f->header == "Stars") c.convert = Convert::Stars;
+    // Our own column holds two digits; a spreadsheet may have made them four.
+    if (f->header == "Copyright Year") c.convert = Convert::Year;
     return c;
   }
   return synonym(loose(header));
@@ -126,25 +130,47 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 // The columns the header row names, in order; the headers it cannot place
-// are noted as skipped.
+// are noted as skipped. Empty when it places none: then every row would
+// be a blank film, and that is an error.
 std::vector<Column> read_header(const std::vector<std::string>& row, FilmSink& sink) {
   std::vector<Column> columns;
   std::vector<std::string> skipped;
+  bool any = false;
   for (const std::string& header : row) {
     Column c = place(host::text::trim_space(header));
-    if (!c.field && c.list == ListKind::None && !host::text::trim_space(header).empty())
+    any = any || placed(c);
+    if (!placed(c) && !host::text::trim_space(header).empty())
       skipped.push_back(std::string(host::text::trim_space(header)));
     columns.push_back(c);
   }
+  if (!any) return {};
   if (!skipped.empty()) sink.note("columns skipped: " + joined(skipped));
   return columns;
 }
 
-bool blank(const std::vector<std::string>& row) {
-  for (const auto& v : row) {
-    if (!host::text::trim_space(v).empty()) return false;
+// A row that gives no value to any placed column (and none past the
+// header's) is no film: it is passed over as a blank row is.
+bool gives_nothing(const std::vector<std::string>& row, const std::vector<Column>& columns) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (i < columns.size() && !placed(columns[i])) continue;
+    if (!host::text::trim_space(row[i]).empty()) return false;
   }
   return true;
+}
+
+// The separator of a file read as CSV: a comma, or a semicolon when the
+// header row holds semicolons but neither a comma nor a tab (spreadsheets
+// save so where the comma is the decimal sign). The stream is left where
+// it was.
+char csv_separator(std::istream& in) {
+  const auto start = in.tellg();
+  if (start < 0) return ',';
+  std::string header;
+  std::getline(in, header);
+  in.clear();
+  in.seekg(start);
+  const bool semicolons = header.find(';') != std::string::npos;
+  return semicolons && header.find_first_of(",\t") == std::string::npos ? ';' : ',';
 }
 
 // The rows after the header (but blank ones), a film each, into the sink: every field's
@@ -221,7 +247,7 @@ class RowReader {
   }
 
   void enter_field(const Column& c, const std::string& cell) {
-    std::string value = converted(c.convert, cell);
+    std::string value = converted(c.convert, cell, sink_.tally());
     if (c.field->rule == FieldRule::Category) {
       // Several genres: the first is the category.
       const auto names = split_names(value);
@@ -254,6 +280,10 @@ class RowReader {
 }  // namespace
 
 bool read_csv(std::istream& in, char separator, FilmSink& sink, std::uint64_t size) {
+  if (separator == ',' && csv_separator(in) == ';') {
+    separator = ';';
+    sink.note("read with \";\" between the fields: the first row has semicolons, no commas");
+  }
   CsvReader reader(in, separator);
   std::vector<std::string> row;
   if (!reader.next(row)) {
@@ -263,13 +293,26 @@ bool read_csv(std::istream& in, char separator, FilmSink& sink, std::uint64_t si
     return false;
   }
   const std::vector<Column> columns = read_header(row, sink);
+  if (columns.empty()) {
+    sink.error(reader.line(), "no column names a field of a film");
+    return false;
+  }
   RowReader rows(columns, sink);
+  long passed_over = 0;
   while (reader.next(row)) {
-    if (blank(row)) continue;
+    if (gives_nothing(row, columns)) {
+      // Wholly blank rows are not worth a word; rows with values only in
+      // skipped columns are counted.
+      if (!gives_nothing(row, {})) ++passed_over;
+      continue;
+    }
     rows.take(row, reader.line());
     sink.progress(reader.bytes_read(), size);
   }
   rows.note_left_out();
+  if (passed_over > 0)
+    sink.note(std::to_string(passed_over) + (passed_over == 1 ? " row" : " rows") +
+              " with values only in skipped columns passed over");
   if (!reader.error().empty()) {
     sink.error(reader.line(), reader.error());
     return false;

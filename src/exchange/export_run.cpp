@@ -48,7 +48,7 @@ std::string zip_into(const std::string& xml_path, const std::string& zip_path) {
 }  // namespace
 
 int export_catalogue(host::RecordStore& store, const std::string& path, std::FILE* out,
-                     std::FILE* err, int current_year) {
+                     std::FILE* err) {
   const std::string kind = file_kind(path);
   std::unique_ptr<FilmWriter> writer;
   if (kind == ".csv")
@@ -56,9 +56,9 @@ int export_catalogue(host::RecordStore& store, const std::string& path, std::FIL
   else if (kind == ".tsv")
     writer = csv_writer('\t');
   else if (kind == ".xml" || kind == ".tc")
-    writer = tellico_writer(current_year);
+    writer = tellico_writer();
   else if (kind == ".html" || kind == ".htm")
-    writer = html_writer(current_year);
+    writer = html_writer();
   else {
     std::fprintf(err,
                  "cinetrove export: %s: the kind of file is told by its name: .csv, .tsv, .tc, "

@@ -17,8 +17,7 @@ namespace cinetrove::exchange {
 
 // The exit code: 0 written, 1 the file could not be written, 2 wrong use
 // (an unknown kind of file) or a catalogue that cannot be read.
-// `current_year` turns two-digit years into four for Tellico.
 int export_catalogue(host::RecordStore& store, const std::string& path, std::FILE* out,
-                     std::FILE* err, int current_year);
+                     std::FILE* err);
 
 }  // namespace cinetrove::exchange

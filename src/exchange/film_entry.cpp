@@ -184,13 +184,22 @@ std::string minutes_to_time(std::string_view t) {
          std::to_string(minutes % 60);
 }
 
-std::string year_to_two_digits(std::string_view t) {
+// The century the two digits of a year stand in: 30-99 are 19yy, 00-29
+// are 20yy.
+constexpr int kFirstYear = 1930;
+constexpr int kLastYear = 2029;
+
+std::string year_to_two_digits(std::string_view t, long* outside) {
   t = text::trim_space(t);
   // A full date such as 1995-06-01 gives its year.
   if (t.size() >= 4 && all_digits(t.substr(0, 4)) && (t.size() == 4 || t[4] == '-'))
     t = t.substr(0, 4);
-  if (t.size() == 4 && all_digits(t) && (t.substr(0, 2) == "19" || t.substr(0, 2) == "20"))
+  if (t.size() == 4 && all_digits(t) && (t.substr(0, 2) == "19" || t.substr(0, 2) == "20")) {
+    int year = 0;
+    std::from_chars(t.data(), t.data() + t.size(), year);
+    if (outside && (year < kFirstYear || year > kLastYear)) ++*outside;
     return std::string(t.substr(2));
+  }
   return std::string(t);
 }
 
@@ -221,11 +230,11 @@ std::string time_to_minutes(std::string_view time) {
   return std::to_string(h * 60 + m);
 }
 
-std::string two_digits_to_year(std::string_view yy, int current_year) {
+std::string two_digits_to_year(std::string_view yy) {
   yy = text::trim(yy);
   if (yy.size() != 2 || !all_digits(yy)) return "";
   const int n = (yy[0] - '0') * 10 + (yy[1] - '0');
-  return std::to_string(n <= current_year % 100 ? 2000 + n : 1900 + n);
+  return std::to_string(n < kFirstYear % 100 ? 2000 + n : 1900 + n);
 }
 
 std::string stars_to_rating(std::string_view stars) {
@@ -243,14 +252,14 @@ std::string loose(std::string_view s) {
   return out;
 }
 
-std::string converted(Convert c, std::string_view v) {
+std::string converted(Convert c, std::string_view v, Tally& tally) {
   switch (c) {
     case Convert::None:
       return std::string(v);
     case Convert::Minutes:
       return minutes_to_time(v);
     case Convert::Year:
-      return year_to_two_digits(v);
+      return year_to_two_digits(v, &tally.years_outside);
     case Convert::Certification:
       return certification_to_rating(v);
     case Convert::Stars:

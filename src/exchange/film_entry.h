@@ -25,6 +25,9 @@ struct Tally {
   long codes_added = 0;
   long fields_cut = 0;
   long chars_replaced = 0;
+  // Four-digit years the two digits of the film record cannot give back:
+  // before 1930 or after 2029 (they would read as 20yy or 19yy).
+  long years_outside = 0;
 };
 
 // The names and codes the films of an import use, each once (by the key
@@ -51,19 +54,20 @@ std::string enter_value(data::FlmRecord& film, const FilmField& field, std::stri
 
 // Conversions from the words other programs use, applied before
 // enter_value: a running time in minutes ("95") or H:MM to the form's
-// time; a four-digit year to its two digits; a certification such as
+// time; a four-digit year to its two digits (one outside 1930-2029
+// counted in *outside); a certification such as
 // "PG-13 (USA)" or "NC-17" to the form's choice; a rating of 1 to 5 (or
 // stars) to the star mark.
 std::string minutes_to_time(std::string_view text);
-std::string year_to_two_digits(std::string_view text);
+std::string year_to_two_digits(std::string_view text, long* outside = nullptr);
 std::string certification_to_rating(std::string_view text);
 std::string rating_to_stars(std::string_view text);
 
 // Back out: the form's time as minutes ("" for blank), two digits of year
-// as four (19yy or 20yy: years up to this century's current one are
-// 20yy), the star mark as 1 to 5 ("" for none).
+// as four (30-99 are 19yy, 00-29 are 20yy), the star mark as 1 to 5 (""
+// for none).
 std::string time_to_minutes(std::string_view time);
-std::string two_digits_to_year(std::string_view yy, int current_year);
+std::string two_digits_to_year(std::string_view yy);
 std::string stars_to_rating(std::string_view stars);
 
 // Letters and digits only, upper-cased: how column names, field titles
@@ -72,9 +76,9 @@ std::string stars_to_rating(std::string_view stars);
 std::string loose(std::string_view s);
 
 // The conversion a column or field of another program needs before
-// enter_value.
+// enter_value; what it had to change is counted in `tally`.
 enum class Convert { None, Minutes, Year, Certification, Stars };
-std::string converted(Convert convert, std::string_view value);
+std::string converted(Convert convert, std::string_view value, Tally& tally);
 
 // The field of our own table with this header, or nullptr.
 const FilmField* field_named(std::string_view header);

@@ -18,10 +18,10 @@ class FilmWriter {
   virtual void end(std::ostream& out) = 0;
 };
 
-// `current_year` turns the two digits of a year into four (19yy or 20yy).
+// The Tellico and HTML writers give a year four digits (19yy or 20yy).
 std::unique_ptr<FilmWriter> csv_writer(char separator);
-std::unique_ptr<FilmWriter> tellico_writer(int current_year);
-std::unique_ptr<FilmWriter> html_writer(int current_year);
+std::unique_ptr<FilmWriter> tellico_writer();
+std::unique_ptr<FilmWriter> html_writer();
 
 // A field as UTF-8 text: trailing blanks removed (and leading ones for the
 // tape number and the pictured fields, whose blanks only align them).

@@ -187,7 +187,6 @@ constexpr std::string_view kTail = R"HTML(];
 
 class HtmlWriter : public FilmWriter {
  public:
-  explicit HtmlWriter(int year) : year_(year) {}
   void begin(std::ostream& out) override { out << kHead; }
   void film(std::ostream& out, data::FlmRecord& film) override {
     auto text = [&](const char* header) { return field_text(film, *field_named(header)); };
@@ -204,8 +203,8 @@ class HtmlWriter : public FilmWriter {
     bool first = true;
     for (const std::string& v :
          {text("Tape Number"), text("Counter"), text("Title"), text("Episode"), text("Category"),
-          text("Rating"), two_digits_to_year(text("Copyright Year"), year_), text("Play Time"),
-          names, text("Description")}) {
+          text("Rating"), two_digits_to_year(text("Copyright Year")), text("Play Time"), names,
+          text("Description")}) {
       if (!first) line_.push_back(',');
       first = false;
       js_string(line_, v);
@@ -216,14 +215,11 @@ class HtmlWriter : public FilmWriter {
   void end(std::ostream& out) override { out << kTail; }
 
  private:
-  int year_;
   std::string line_;
 };
 
 }  // namespace
 
-std::unique_ptr<FilmWriter> html_writer(int current_year) {
-  return std::make_unique<HtmlWriter>(current_year);
-}
+std::unique_ptr<FilmWriter> html_writer() { return std::make_unique<HtmlWriter>(); }
 
 }  // namespace cinetrove::exchange

@@ -1,6 +1,12 @@
 #include "exchange/import_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +27,17 @@ constexpr long kMaxErrorsShown = 100;
 
 std::string plural(long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The system's reason a file cannot be read ("No such file or directory",
+// "Permission denied", "Is a directory"), or "".
+std::string why_unreadable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  const bool directory = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  ::close(fd);
+  return directory ? std::strerror(EISDIR) : "";
 }
 
 }  // namespace
@@ -64,12 +81,14 @@ bool ImportRun::read(const std::string& path) {
   std::error_code ec;
   std::uint64_t size = std::filesystem::file_size(path, ec);
   if (ec) size = 0;
-  if (kind == ".tc") {
+  if (const std::string why = why_unreadable(path); !why.empty()) {
+    error(0, "cannot be read: " + why);
+  } else if (kind == ".tc") {
     read_tellico_zip(path, *this);
   } else {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-      error(0, "cannot be read");
+      error(0, "cannot be read: " + std::string(std::strerror(errno ? errno : EIO)));
     } else if (kind == ".xml") {
       read_tellico_xml(in, *this, size);
     } else {
@@ -187,9 +206,12 @@ int ImportRun::finish() {
   const std::string counts = plural(tally_.films, "film", "films") + ", " +
                              plural(tally_.names_added, "name", "names") + " and " +
                              plural(tally_.codes_added, "code", "codes");
-  const std::string changes = plural(tally_.fields_cut, "field", "fields") + " cut, " +
-                              plural(tally_.chars_replaced, "character", "characters") +
-                              " replaced";
+  std::string changes = plural(tally_.fields_cut, "field", "fields") + " cut, " +
+                        plural(tally_.chars_replaced, "character", "characters") + " replaced";
+  // The film record keeps two digits of a year: 1920 would come back as 2020.
+  if (tally_.years_outside > 0)
+    changes += ", " + plural(tally_.years_outside, "year", "years") +
+               " outside 1930-2029 kept as two digits";
   if (options_.dry_run)
     std::fprintf(out_, "Dry run, nothing written: %s would be added; %s.\n", counts.c_str(),
                  changes.c_str());

@@ -239,7 +239,7 @@ class Reader {
       left_out(std::string(host::text::trim_space(value)));
       return;
     }
-    enter(*t.field, converted(t.convert, value));
+    enter(*t.field, converted(t.convert, value, sink_.tally()));
   }
 
   void enter(const FilmField& f, const std::string& value) {

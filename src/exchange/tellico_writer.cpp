@@ -94,8 +94,6 @@ std::string certification(std::string_view rating) {
 
 class TellicoWriter : public FilmWriter {
  public:
-  explicit TellicoWriter(int year) : year_(year) {}
-
   void begin(std::ostream& out) override {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE tellico PUBLIC \"-//Robby Stephenson/DTD Tellico V11.0//EN\" "
@@ -123,7 +121,7 @@ class TellicoWriter : public FilmWriter {
     out << "  <entry id=\"" << ++id_ << "\">\n";
     // Every entry has its title element, so that none is empty.
     out << "   <title>" << xml_escaped(text("Title")) << "</title>\n";
-    one("year", two_digits_to_year(text("Copyright Year"), year_));
+    one("year", two_digits_to_year(text("Copyright Year")));
     if (const std::string g = text("Category"); !g.empty())
       out << "   <genres><genre>" << xml_escaped(g) << "</genre></genres>\n";
     one("certification", certification(text("Rating")));
@@ -159,14 +157,11 @@ class TellicoWriter : public FilmWriter {
     f.field = place;
     return field_text(film, f);
   }
-  int year_;
   long id_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<FilmWriter> tellico_writer(int current_year) {
-  return std::make_unique<TellicoWriter>(current_year);
-}
+std::unique_ptr<FilmWriter> tellico_writer() { return std::make_unique<TellicoWriter>(); }
 
 }  // namespace cinetrove::exchange

@@ -2,24 +2,10 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
-
 #include "exchange/export_run.h"
 #include "exchange/import_run.h"
 
 namespace cinetrove::exchange {
-
-namespace {
-
-int this_year() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return tm.tm_year + 1900;
-}
-
-}  // namespace
 
 int import_main(host::RecordStore& store, const std::vector<std::string>& args, std::FILE* out,
                 std::FILE* err) {
@@ -67,7 +53,7 @@ int export_main(host::RecordStore& store, const std::vector<std::string>& args, 
     std::fprintf(err, "usage: cinetrove export [--data DIR] FILE\n");
     return 2;
   }
-  return export_catalogue(store, args[0], out, err, this_year());
+  return export_catalogue(store, args[0], out, err);
 }
 
 }  // namespace cinetrove::exchange

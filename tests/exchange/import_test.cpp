@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/exchange_fixture.h"
+#include "exchange/film_entry.h"
 #include "exchange/import_run.h"
 #include "host/cp437.h"
 
@@ -169,6 +170,9 @@ TEST_F(Import, BrokenFilesAreNamedWithTheirLineAndNothingIsWritten) {
       {"choice.csv", "Title,Audio Type\nOne,Quadraphonic\n",
        ":2: Audio Type \"Quadraphonic\" is not one of Mono, Stereo, HiFi"},
       {"extra.csv", "Title\nOne,surplus\n", ":2: the row has 2 fields"},
+      // A header naming nothing the film record holds would add blank films.
+      {"foreign.csv", "Foo,Bar\nX,1990\nY,1991\n", ":1: no column names a field of a film"},
+      {"nothing.tsv", "Foo\tTitle;Year\nX\tX;1990\n", ":1: no column names a field of a film"},
   };
   for (const Case& c : cases) {
     const std::string file = write(c.name, c.bytes);
@@ -178,11 +182,88 @@ TEST_F(Import, BrokenFilesAreNamedWithTheirLineAndNothingIsWritten) {
     EXPECT_NE(r.err.find("Nothing imported"), std::string::npos) << c.name;
     EXPECT_TRUE(films().empty()) << c.name;
   }
+  // A file that cannot be read says why, as the system puts it.
+  const VerbResult missing = import({path("nothere.csv")});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find(path("nothere.csv") + ": cannot be read: No such file or directory"),
+            std::string::npos)
+      << missing.err;
+  std::filesystem::create_directory(path("folder.csv"));
+  const VerbResult folder = import({path("folder.csv")});
+  EXPECT_NE(folder.err.find(path("folder.csv") + ": cannot be read: Is a directory"),
+            std::string::npos)
+      << folder.err;
   // Several files: an error in the second keeps the first out too.
   const VerbResult two = import({write("good.csv", "Title\nFine\n"), path("date.csv")});
   EXPECT_EQ(two.code, 1);
   EXPECT_TRUE(films().empty());
   EXPECT_TRUE(names().empty());
+}
+
+TEST_F(Import, ASpreadsheetsSemicolonsAreTheSeparator) {
+  // Saved where the comma is the decimal sign: "Title;Year", quotes as in CSV.
+  const VerbResult r =
+      import({write("semi.csv", "Title;Year;Cast\r\nX;1990;\"Ann Lee; Bo Berg\"\r\nY;85;\r\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("read with \";\" between the fields"), std::string::npos) << r.out;
+  const auto f = films();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].MAIN_TITLE.trimmed(), "X");
+  EXPECT_EQ(f[0].COPYRIGHT_YR.view(), "90");
+  EXPECT_EQ(f[0].LEAD_ACTOR_2.trimmed(), "Bo Berg");
+  EXPECT_EQ(f[1].COPYRIGHT_YR.view(), "85");
+  // A comma anywhere in the header keeps the comma: the semicolon is a value.
+  const VerbResult comma = import({write("comma.csv", "Title,Note\nA;B,c;d\n")});
+  ASSERT_EQ(comma.code, 0) << comma.err;
+  EXPECT_EQ(comma.out.find("between the fields"), std::string::npos) << comma.out;
+  EXPECT_EQ(films().back().MAIN_TITLE.trimmed(), "A;B");
+}
+
+TEST_F(Import, ARowWithValuesOnlyInSkippedColumnsIsNoFilm) {
+  const VerbResult r = import({write("rows.csv",
+                                     "Title,IMDb Link,Year\n"
+                                     "Heat,http://a,1995\n"
+                                     ",http://b,\n"
+                                     ",,\n"
+                                     "Ran,,1985\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Added 2 films"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 row with values only in skipped columns passed over"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(films().size(), 2u);
+}
+
+TEST_F(Import, YearsTheTwoDigitsCannotGiveBackAreCounted) {
+  // The film record keeps two digits: 30-99 are read back as 19yy, 00-29 as 20yy.
+  const VerbResult r = import({write("years.csv",
+                                     "Title,Year\n"
+                                     "Metropolis,1927\n"
+                                     "Ran,1985\n"
+                                     "Dune,2021\n"
+                                     "Later,2031\n"
+                                     "Own,46\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("0 characters replaced, 2 years outside 1930-2029 kept as two digits."),
+            std::string::npos)
+      << r.out;
+  std::vector<std::string> stored;
+  for (auto& f : films()) stored.emplace_back(f.COPYRIGHT_YR.view());
+  EXPECT_EQ(stored, (std::vector<std::string>{"27", "85", "21", "31", "46"}));
+  // Within the window the summary says nothing of years; our own column
+  // takes four digits too.
+  const VerbResult own = import({write("own4.csv", "Title,Copyright Year\nA,1930\nB,2029\n")});
+  ASSERT_EQ(own.code, 0) << own.err;
+  EXPECT_EQ(own.out.find("years outside"), std::string::npos) << own.out;
+  EXPECT_EQ(films()[5].COPYRIGHT_YR.view(), "30");
+
+  struct Back {
+    const char* yy;
+    const char* year;
+  };
+  for (const Back& b : {Back{"30", "1930"}, Back{"99", "1999"}, Back{"00", "2000"},
+                        Back{"29", "2029"}, Back{"  ", ""}}) {
+    EXPECT_EQ(exchange::two_digits_to_year(b.yy), b.year) << b.yy;
+  }
 }
 
 TEST_F(Import, AHeaderOnlyAddsNothingAndADryRunWritesNothing) {
