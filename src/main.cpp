@@ -20,6 +20,7 @@
 #include "cli/startup.h"
 #include "cli/usage.h"
 #include "cli/verbs.h"
+#include "data/layouts.h"
 #include "host/clock.h"
 #include "host/data_dir.h"
 #include "host/free_memory.h"
@@ -107,18 +108,32 @@ int main(int argc, char** argv) {
       return cannot_start("unknown verb \"" + line->verb + "\" (cinetrove --help lists the verbs)");
   }
 
-  // The screen is checked before anything is read or written.
+  // The screen, or the verb's words, are checked before anything is read
+  // or written.
+  cli::DataUse use = cli::DataUse::Write;
   if (!verb) {
     if (auto why = host::NcursesTerminal::why_not_usable()) return cannot_start(*why);
+  } else if (const int code = verb->check(line->arguments, &use); code != 0) {
+    return code;
   }
+  // Only a run that writes makes a data directory, settings or files.
+  const bool writes = use == cli::DataUse::Write;
 
   const host::Installation installation = host::Installation::of_this_program();
-  const auto data_dir = host::prepare_data_dir(line->data_dir, &error);
+  bool absent = false;
+  const auto data_dir = host::prepare_data_dir(line->data_dir, &error, writes, &absent);
   if (!data_dir) return cannot_start(error);
+  // A verb that reads never takes a mistyped directory for an empty catalogue.
+  const std::string film_file = data::films_layout().disk_name;
+  if (use == cli::DataUse::Read && (absent || !host::dir_holds_file(*data_dir, film_file)))
+    return cannot_start((absent ? "there is no data directory " + *data_dir
+                                : "the data directory " + *data_dir + " holds no catalogue (no " +
+                                      film_file + ")") +
+                        ": nothing to " + std::string(verb->name));
   std::error_code cwd_error;
   const std::string working_dir = std::filesystem::current_path(cwd_error).string();
   // The program works on the files of its current directory.
-  if (::chdir(data_dir->c_str()) != 0)
+  if (!absent && ::chdir(data_dir->c_str()) != 0)
     return cannot_start("cannot enter the data directory " + *data_dir + ": " +
                         std::strerror(errno));
 
@@ -131,15 +146,19 @@ int main(int argc, char** argv) {
     host::RecordStore store(*data_dir, *owner);
     // A verb tells at once (its own output follows); the screen once it is up.
     std::vector<std::string>& notes = startup->notes;
-    cli::give_owner_with_first_file(*startup, installation, store, [&](const std::string& line) {
-      if (verb) {
-        std::fprintf(stderr, "cinetrove: %s\n", line.c_str());
-      } else {
-        notes.push_back(line);
-      }
-    });
-    cli::reencipher_old_files(*startup, store, &startup->notes);
-    cli::write_missing_delivered_files(installation, store, &startup->notes);
+    if (writes) {
+      cli::give_owner_with_first_file(*startup, installation, store, [&](const std::string& line) {
+        if (verb) {
+          std::fprintf(stderr, "cinetrove: %s\n", line.c_str());
+        } else {
+          notes.push_back(line);
+        }
+      });
+    }
+    // A catalogue under the delivered default is re-enciphered even for a
+    // check: its films are not changed, and it would not open otherwise.
+    if (!absent) cli::reencipher_old_files(*startup, store, &startup->notes);
+    if (writes) cli::write_missing_delivered_files(installation, store, &startup->notes);
     if (verb) {
       for (const auto& note : startup->notes) std::fprintf(stderr, "cinetrove: %s\n", note.c_str());
       cli::VerbContext context{*data_dir, working_dir,       line->arguments,

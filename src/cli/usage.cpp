@@ -23,19 +23,21 @@ std::string help_text() {
   if (!verbs().empty()) {
     t += "\nVerbs:\n";
     for (const Verb& v : verbs()) {
+      // The summaries in one column; a usage too long for its place has
+      // its summary on the next line, so that every line fits 80 columns.
       std::string left = "  " + std::string(v.usage);
       if (left.size() < 26)
         left.resize(26, ' ');
       else
-        left += "  ";
+        left += "\n" + std::string(26, ' ');
       t += left + std::string(v.summary) + "\n";
     }
   }
   t += "\n"
        "Options:\n"
        "  --data DIR              the data directory of the catalogue (created when\n"
-       "                          absent); default $XDG_DATA_HOME/cinetrove\n"
-       "                          (~/.local/share/cinetrove)\n"
+       "                          absent, but not by export or a dry run); default\n"
+       "                          $XDG_DATA_HOME/cinetrove (~/.local/share/cinetrove)\n"
        "  --help                  this text\n"
        "  --version               the version\n"
        "\n"

@@ -23,16 +23,25 @@ std::vector<std::string> from_working_dir(const VerbContext& c) {
   return out;
 }
 
+int check_import(const std::vector<std::string>& arguments, DataUse* use) {
+  bool dry_run = false;
+  const int code = exchange::check_import(arguments, &dry_run);
+  *use = dry_run ? DataUse::Check : DataUse::Write;
+  return code;
+}
+int check_export(const std::vector<std::string>& arguments, DataUse* use) {
+  *use = DataUse::Read;
+  return exchange::check_export(arguments);
+}
 int import_verb(VerbContext& c) { return exchange::import_main(c.store, from_working_dir(c)); }
 int export_verb(VerbContext& c) { return exchange::export_main(c.store, from_working_dir(c)); }
 
 // One row per verb.
 constexpr std::array kVerbs{
     Verb{"import", "import [--dry-run] FILE...",
-         "add the films of CSV, TSV or Tellico files (.csv .tsv .tc .xml); nothing on any error",
-         import_verb},
-    Verb{"export", "export FILE",
-         "write the catalogue to FILE: .csv .tsv, .tc .xml (Tellico) or .html", export_verb},
+         "add films from .csv .tsv .tc .xml files (all or none)", check_import, import_verb},
+    Verb{"export", "export FILE", "write the catalogue to .csv .tsv .tc .xml or .html",
+         check_export, export_verb},
 };
 
 }  // namespace

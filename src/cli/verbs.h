@@ -9,6 +9,11 @@
 // owner's key, the installation's settings and where the program's own
 // files are. It writes what it has to say itself and returns the exit
 // code: 0 done, 1 failed (nothing half done is left), 2 a usage error.
+//
+// Before any of that is made, the verb's `check` looks at its words alone
+// and says how it uses the data directory, so that wrong use is found
+// before anything is written and a verb that only reads or checks makes
+// nothing.
 #pragma once
 
 #include <span>
@@ -35,10 +40,21 @@ struct VerbContext {
   const host::Installation& installation;
 };
 
+// How a verb uses the data directory.
+enum class DataUse {
+  Write,  // made when absent, with the settings and the delivered files
+  Read,   // must hold a catalogue already; nothing is made
+  Check,  // nothing is written; an absent catalogue is an empty one
+};
+
 struct Verb {
   std::string_view name;
   std::string_view usage;    // e.g. "export FILE": the words after `cinetrove`
   std::string_view summary;  // one line for --help
+  // 0 when the words (relative file names taken from the current
+  // directory) are sound, with *use set; else the exit code, with what is
+  // wrong printed on standard error.
+  int (*check)(const std::vector<std::string>& arguments, DataUse* use);
   int (*run)(VerbContext& context);
 };
 

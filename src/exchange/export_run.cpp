@@ -69,7 +69,13 @@ int export_catalogue(host::RecordStore& store, const std::string& path, std::FIL
 
   data::Mem mem;
   data::Files files(store, mem);
-  if (const std::string e = open_catalogue(files, false); !e.empty()) {
+  // An export never makes a catalogue: a mistyped --data is no empty one.
+  if (!holds_catalogue(store, files)) {
+    std::fprintf(err, "cinetrove export: %s holds no catalogue (no %s): nothing to export\n",
+                 store.directory().c_str(), files.films().name().c_str());
+    return 2;
+  }
+  if (const std::string e = open_catalogue(files, CatalogueUse::Read); !e.empty()) {
     std::fprintf(err, "cinetrove export: %s\n", e.c_str());
     return 2;
   }

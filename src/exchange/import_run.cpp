@@ -29,8 +29,8 @@ std::string plural(long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The system's reason a file cannot be read ("No such file or directory",
-// "Permission denied", "Is a directory"), or "".
+}  // namespace
+
 std::string why_unreadable(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
@@ -39,8 +39,6 @@ std::string why_unreadable(const std::string& path) {
   ::close(fd);
   return directory ? std::strerror(EISDIR) : "";
 }
-
-}  // namespace
 
 std::string file_kind(const std::string& path) {
   return host::text::lower(std::filesystem::path(path).extension().string());
@@ -56,7 +54,8 @@ ImportRun::~ImportRun() {
 }
 
 std::string ImportRun::open() {
-  std::string error = open_catalogue(files_, true);
+  std::string error =
+      open_catalogue(files_, options_.dry_run ? CatalogueUse::Check : CatalogueUse::Write);
   if (!error.empty()) return error;
   opened_ = true;
   if (!options_.dry_run) {
@@ -158,7 +157,8 @@ std::string ImportRun::add_lists() {
   }
   for (const auto& [key, name] : lists_.names) {
     files_.PEO.NAMES = name;
-    if (people.get(data::PEO_KNAMES).good()) continue;
+    // A dry run on a catalogue not made yet checks against empty lists.
+    if (people.is_open() && people.get(data::PEO_KNAMES).good()) continue;
     files_.PEO.NAMES = name;
     if (write) {
       host::Status s = people.add();
@@ -169,7 +169,7 @@ std::string ImportRun::add_lists() {
   for (const auto& [key, code] : lists_.codes) {
     files_.COD.SCODETYPE = std::string(1, key.first);
     files_.COD.SCODE = code;
-    if (codes.get(data::COD_KCODES).good()) continue;
+    if (codes.is_open() && codes.get(data::COD_KCODES).good()) continue;
     files_.COD.SCODETYPE = std::string(1, key.first);
     files_.COD.SCODE = code;
     if (write) {

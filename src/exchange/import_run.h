@@ -25,6 +25,10 @@ namespace cinetrove::exchange {
 // The ending of a file's name, lower-cased (".csv"): its format.
 std::string file_kind(const std::string& path);
 
+// The system's reason a file cannot be read ("No such file or directory",
+// "Permission denied", "Is a directory"), or "" when it can.
+std::string why_unreadable(const std::string& path);
+
 struct ImportOptions {
   bool dry_run = false;
   bool progress = false;  // draw a progress bar on `err`

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "host/installation.h"
+#include "host/text.h"
 
 namespace cinetrove::host {
 
@@ -34,7 +35,8 @@ bool make_dirs(const std::string& path, mode_t mode, std::string* failed_at, int
 }  // namespace
 
 std::optional<std::string> prepare_data_dir(const std::optional<std::string>& chosen,
-                                            std::string* error) {
+                                            std::string* error, bool create, bool* absent) {
+  if (absent) *absent = false;
   std::string dir = chosen ? *chosen : user_data_dir();
   if (dir.empty()) {
     *error = "no data directory: give one with --data DIR (HOME is not set)";
@@ -50,6 +52,10 @@ std::optional<std::string> prepare_data_dir(const std::optional<std::string>& ch
     if (errno != ENOENT) {
       *error = "cannot use the data directory " + absolute + ": " + std::strerror(errno);
       return std::nullopt;
+    }
+    if (!create) {
+      if (absent) *absent = true;
+      return absolute;
     }
     std::string failed_at;
     int err = 0;
@@ -75,6 +81,16 @@ std::optional<std::string> prepare_data_dir(const std::optional<std::string>& ch
   }
   ::closedir(d);
   return absolute;
+}
+
+bool dir_holds_file(const std::string& dir, std::string_view name) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return false;
+  const std::string want = text::upper(name);
+  bool found = false;
+  while (const dirent* e = ::readdir(d)) found = found || text::upper(e->d_name) == want;
+  ::closedir(d);
+  return found;
 }
 
 }  // namespace cinetrove::host

@@ -6,12 +6,20 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cinetrove::host {
 
 // The data directory to use (created when absent), as an absolute path;
-// nullopt with *error one line naming the folder and what is wrong.
+// nullopt with *error one line naming the folder and what is wrong. With
+// `create` false an absent directory is not made: its path comes back with
+// *absent set (a run that writes nothing).
 std::optional<std::string> prepare_data_dir(const std::optional<std::string>& chosen,
-                                            std::string* error);
+                                            std::string* error, bool create = true,
+                                            bool* absent = nullptr);
+
+// True when the directory holds a file of that name, whatever the letter
+// case of either.
+bool dir_holds_file(const std::string& dir, std::string_view name);
 
 }  // namespace cinetrove::host

@@ -81,6 +81,11 @@ TEST(CommandLine, HelpNamesEveryVerbAndWhereThingsLive) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(version_text(), std::string("cinetrove ") + version() + "\n");
+  // It is read in a terminal of 80 columns.
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+  }
 }
 
 }  // namespace

@@ -234,6 +234,14 @@ TEST_F(Export, ForeignAndBrokenTellicoFilesAreErrors) {
   }
 }
 
+TEST_F(Export, ADirectoryWithoutACatalogueIsAnErrorNotAnEmptyExport) {
+  const VerbResult r = export_to("out.csv");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find(dir.string() + " holds no catalogue (no CINETRV.DAT)"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir));  // no data file made, no export written
+}
+
 TEST_F(Export, AFailedWriteLeavesNoFileAndWrongUseIsTwo) {
   ASSERT_EQ(import({write("in.csv", kCatalogue)}).code, 0);
   const VerbResult missing_dir = export_to("no/such/dir/out.csv");

@@ -266,6 +266,22 @@ TEST_F(Import, YearsTheTwoDigitsCannotGiveBackAreCounted) {
   }
 }
 
+TEST_F(Import, ADryRunWithoutACatalogueChecksAgainstAnEmptyOneAndMakesNone) {
+  const std::string file = write("dry.csv", "Title,Genre\nVertigo,thriller\nX,Film Noir,extra\n");
+  const VerbResult bad = import({"--dry-run", file});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find(file + ":3: the row has 3 fields"), std::string::npos) << bad.err;
+  write("dry.csv", "Title,Genre\nVertigo,thriller\nRan,Thriller\n");
+  const VerbResult good = import({"--dry-run", file});
+  EXPECT_EQ(good.code, 0) << good.err;
+  EXPECT_NE(good.out.find("2 films, 0 names and 1 code would be added"), std::string::npos)
+      << good.out;
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, (std::vector<std::string>{"dry.csv"}));
+}
+
 TEST_F(Import, AHeaderOnlyAddsNothingAndADryRunWritesNothing) {
   const VerbResult header = import({write("header.csv", kOwnHeader)});
   EXPECT_EQ(header.code, 0) << header.err;
