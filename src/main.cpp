@@ -123,13 +123,6 @@ int main(int argc, char** argv) {
   bool absent = false;
   const auto data_dir = host::prepare_data_dir(line->data_dir, &error, writes, &absent);
   if (!data_dir) return cannot_start(error);
-  // A verb that reads never takes a mistyped directory for an empty catalogue.
-  const std::string film_file = data::films_layout().disk_name;
-  if (use == cli::DataUse::Read && (absent || !host::dir_holds_file(*data_dir, film_file)))
-    return cannot_start((absent ? "there is no data directory " + *data_dir
-                                : "the data directory " + *data_dir + " holds no catalogue (no " +
-                                      film_file + ")") +
-                        ": nothing to " + std::string(verb->name));
   std::error_code cwd_error;
   const std::string working_dir = std::filesystem::current_path(cwd_error).string();
   // The program works on the files of its current directory.
@@ -141,6 +134,14 @@ int main(int argc, char** argv) {
   if (!startup) return cannot_start(error);
   const auto owner = startup->settings.owner(&error);
   if (!owner) return cannot_start(error);
+  // A verb that reads never takes a mistyped directory for an empty
+  // catalogue (told after the settings, whose faults come first).
+  const std::string film_file = data::films_layout().disk_name;
+  if (use == cli::DataUse::Read && (absent || !host::dir_holds_file(*data_dir, film_file)))
+    return cannot_start((absent ? "there is no data directory " + *data_dir
+                                : "the data directory " + *data_dir + " holds no catalogue (no " +
+                                      film_file + ")") +
+                        ": nothing to " + std::string(verb->name));
 
   try {
     host::RecordStore store(*data_dir, *owner);
