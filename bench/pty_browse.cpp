@@ -43,7 +43,7 @@ namespace {
 using namespace cinetrove;
 using namespace cinetrove::bench;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 constexpr int kPages = 20;  // PgDn steps a round
 constexpr int kLasts = 6;   // Ctrl-PgDn steps a round
 
