@@ -1,15 +1,18 @@
-// Importing 100,000 films from CSV against a bare SQLCipher insert of the
-// same records in one transaction.
+// Importing 100,000 films from CSV against bare SQLCipher inserts of what
+// the film file then holds, each in one transaction.
 //
 //   bench_import [DIR [FILMS]]
 // DIR defaults to $CINETROVE_BENCH_DIR, else /var/tmp (a disk: the import
 // is meant to take a few seconds on disk, flushes included); FILMS to
 // 100000. The import is `cinetrove import` itself: reading the CSV,
 // every value through the form's rules, the names and codes lists, the
-// film file's batch. The baseline then inserts the very records the import
+// film file's batch. The baselines then insert the very records the import
 // wrote (read back from the film file) into a hand-written table with the
 // same columns and kept indexes, in one transaction, with the same page
-// size, key and synchronous setting. Memory: the import runs in a child
+// size, key, synchronous setting and page cache: once the records alone,
+// and twice with the rows of the two side tables too (the names and the
+// words of every film, computed beforehand): film by film, as a plain
+// program writes them, and in term order after the records. Memory: the import runs in a child
 // process for a file of a tenth of the films and for the whole file, and
 // their peak resident sizes are compared (a streamed import holds about
 // the same for both).
@@ -18,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +36,7 @@
 #include "exchange/verbs.h"
 #include "host/records/owner_key.h"
 #include "host/records/record_store.h"
+#include "host/records/side_index.h"
 
 using namespace cinetrove;
 using Clock = std::chrono::steady_clock;
@@ -79,10 +84,130 @@ double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// Side-index rows: (index, term, record number), the terms in one arena.
+struct Terms {
+  struct Row {
+    std::size_t at;
+    std::uint32_t size;
+    int index;
+    std::int64_t no;
+  };
+  std::string arena;
+  std::vector<Row> rows;
+  void add(int index, std::string_view t, std::int64_t no) {
+    rows.push_back({arena.size(), static_cast<std::uint32_t>(t.size()), index, no});
+    arena += t;
+  }
+  std::string_view term(const Row& r) const { return std::string_view(arena).substr(r.at, r.size); }
+};
+
+constexpr int kBareCacheMiB = 64;
+
+// A bare SQLCipher insert of the records with the film file's two kept
+// keys, in one transaction, with the same page size, key, synchronous
+// setting and page cache as the import's batch. With `terms`, the side
+// tables too: film by film (each record's rows right after it), or
+// `sorted` (every record first, then every row in term order).
+double bare_insert(const fs::path& path, const std::vector<std::string>& recs,
+                   const std::vector<std::string>& memos, const Terms* terms, bool sorted) {
+  host::OwnerKey key(kOwner);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  auto exec = [&](const std::string& sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+      std::fprintf(stderr, "bare: %s: %s\n", sql.c_str(), msg ? msg : "?");
+      std::exit(1);
+    }
+  };
+  exec(key.key_pragma() + "; PRAGMA cipher_page_size = 4096; PRAGMA synchronous = FULL");
+  exec("PRAGMA cache_size = -" + std::to_string(kBareCacheMiB * 1024));
+  exec(
+      "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB NOT NULL, memo BLOB NOT NULL, k0 "
+      "BLOB, k1 BLOB); CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON "
+      "records(k1)");
+  if (terms) {
+    exec(
+        "CREATE TABLE side0(t BLOB NOT NULL, no INTEGER NOT NULL, PRIMARY KEY(t, no)) WITHOUT "
+        "ROWID; CREATE TABLE side1(t BLOB NOT NULL, no INTEGER NOT NULL, PRIMARY KEY(t, no)) "
+        "WITHOUT ROWID");
+  }
+  std::vector<std::size_t> order;
+  if (terms) {
+    order.resize(terms->rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (sorted) {
+      std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Terms::Row &x = terms->rows[a], &y = terms->rows[b];
+        if (x.index != y.index) return x.index < y.index;
+        if (const int c = terms->term(x).compare(terms->term(y)); c != 0) return c < 0;
+        return x.no < y.no;
+      });
+    }
+  }
+  const auto t0 = Clock::now();
+  exec("BEGIN");
+  sqlite3_stmt* ins = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO records(no, rec, memo, k0, k1) VALUES (?1, ?2, ?3, ?4, ?5)",
+                     -1, &ins, nullptr);
+  sqlite3_stmt* side[2] = {nullptr, nullptr};
+  if (terms) {
+    sqlite3_prepare_v2(db, "INSERT INTO side0(t, no) VALUES (?1, ?2)", -1, &side[0], nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO side1(t, no) VALUES (?1, ?2)", -1, &side[1], nullptr);
+  }
+  std::size_t next_row = 0;
+  auto insert_row = [&](const Terms::Row& r) {
+    sqlite3_stmt* st = side[r.index];
+    const std::string_view t = terms->term(r);
+    sqlite3_bind_blob(st, 1, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(st, 2, r.no);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+      std::fprintf(stderr, "bare insert: %s\n", sqlite3_errmsg(db));
+      std::exit(1);
+    }
+    sqlite3_reset(st);
+  };
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    const std::string& rec = recs[i];
+    std::string k0 =
+        rec.substr(data::flm::SMAINTITLEK.offset, 10) + rec.substr(data::flm::SEPISODEK.offset, 10);
+    for (char& c : k0)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string k1 = rec.substr(0, 9) + be(static_cast<std::int64_t>(i + 1));
+    k0 += be(static_cast<std::int64_t>(i + 1));
+    sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
+    sqlite3_bind_blob(ins, 2, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(ins, 3, memos[i].data(), static_cast<int>(memos[i].size()), SQLITE_STATIC);
+    sqlite3_bind_blob(ins, 4, k0.data(), static_cast<int>(k0.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(ins, 5, k1.data(), static_cast<int>(k1.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(ins) != SQLITE_DONE) {
+      std::fprintf(stderr, "bare insert: %s\n", sqlite3_errmsg(db));
+      std::exit(1);
+    }
+    sqlite3_reset(ins);
+    if (terms && !sorted) {
+      const auto no = static_cast<std::int64_t>(i + 1);
+      while (next_row < order.size() && terms->rows[order[next_row]].no == no)
+        insert_row(terms->rows[order[next_row++]]);
+    }
+  }
+  if (terms && sorted) {
+    for (std::size_t r : order) insert_row(terms->rows[r]);
+  }
+  sqlite3_finalize(ins);
+  sqlite3_finalize(side[0]);
+  sqlite3_finalize(side[1]);
+  exec("COMMIT");
+  const double ms = ms_since(t0);
+  sqlite3_close(db);
+  return ms;
+}
+
 // Imports in a child process: the wall time and the peak resident size.
 struct Run {
   double ms = 0;
   long max_rss_kib = 0;
+  double cpu_ms = 0;  // user and system
   int code = -1;
 };
 Run import_in_child(const fs::path& dir, const fs::path& csv) {
@@ -99,6 +224,8 @@ Run import_in_child(const fs::path& dir, const fs::path& csv) {
   Run r;
   r.ms = ms_since(t0);
   r.max_rss_kib = use.ru_maxrss;
+  r.cpu_ms = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
+             static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
@@ -145,55 +272,36 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  host::OwnerKey key(kOwner);
-  sqlite3* db = nullptr;
-  sqlite3_open((root / "bare" / "BARE.DAT").c_str(), &db);
-  auto exec = [&](const std::string& sql) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-      std::fprintf(stderr, "bare: %s: %s\n", sql.c_str(), msg ? msg : "?");
-      std::exit(1);
-    }
-  };
-  exec(key.key_pragma() + "; PRAGMA cipher_page_size = 4096; PRAGMA synchronous = FULL");
-  exec(
-      "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB NOT NULL, memo BLOB NOT NULL, k0 "
-      "BLOB, k1 BLOB); CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON "
-      "records(k1)");
-  const auto t0 = Clock::now();
-  exec("BEGIN");
-  sqlite3_stmt* ins = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO records(no, rec, memo, k0, k1) VALUES (?1, ?2, ?3, ?4, ?5)",
-                     -1, &ins, nullptr);
+  // The side-index rows the film file holds for those records, as a plain
+  // program would compute them: each record's terms, one row each.
+  const host::FileLayout layout = data::films_layout();
+  Terms terms;
   for (std::size_t i = 0; i < recs.size(); ++i) {
-    const std::string& rec = recs[i];
-    std::string k0 =
-        rec.substr(data::flm::SMAINTITLEK.offset, 10) + rec.substr(data::flm::SEPISODEK.offset, 10);
-    for (char& c : k0)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const std::string k1 = rec.substr(0, 9) + be(static_cast<std::int64_t>(i + 1));
-    k0 += be(static_cast<std::int64_t>(i + 1));
-    sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
-    sqlite3_bind_blob(ins, 2, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(ins, 3, memos[i].data(), static_cast<int>(memos[i].size()), SQLITE_STATIC);
-    sqlite3_bind_blob(ins, 4, k0.data(), static_cast<int>(k0.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(ins, 5, k1.data(), static_cast<int>(k1.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(ins) != SQLITE_DONE) {
-      std::fprintf(stderr, "bare insert: %s\n", sqlite3_errmsg(db));
-      return 1;
+    for (std::size_t x = 0; x < layout.side_indexes.size(); ++x) {
+      for (const std::string& t :
+           host::side_index::terms_of(layout.side_indexes[x], recs[i], memos[i]))
+        terms.add(static_cast<int>(x), t, static_cast<std::int64_t>(i + 1));
     }
-    sqlite3_reset(ins);
   }
-  sqlite3_finalize(ins);
-  exec("COMMIT");
-  const double bare_ms = ms_since(t0);
-  sqlite3_close(db);
+  const double bare_ms = bare_insert(root / "bare" / "BARE.DAT", recs, memos, nullptr, false);
+  const double film_ms = bare_insert(root / "bare" / "FILM.DAT", recs, memos, &terms, false);
+  const double sorted_ms = bare_insert(root / "bare" / "SORTED.DAT", recs, memos, &terms, true);
 
-  std::printf("%-48s %10s %10s %8s\n", "", "import", "bare", "ratio");
-  std::printf("%-48s %10.0f %10.0f %7.2fx\n", "100,000-film import, ms (bare: inserts only)",
-              whole.ms, bare_ms, whole.ms / bare_ms);
-  std::printf("%-48s %10.1f %10.1f\n", "per film, us", whole.ms * 1000 / films,
-              bare_ms * 1000 / films);
+  std::printf("%zu side-index rows (%.1f a film); every bare insert in one transaction,\n",
+              terms.rows.size(),
+              static_cast<double>(terms.rows.size()) / static_cast<double>(films));
+  std::printf("with the batch's page cache (%d MiB)\n\n", kBareCacheMiB);
+  std::printf("%-52s %10s %8s\n", "", "ms", "import/");
+  std::printf("%-52s %10.0f\n", "import (CSV read, form rules, lists, film batch)", whole.ms);
+  std::printf("%-52s %10.0f\n", "  its CPU time (user + system)", whole.cpu_ms);
+  auto row = [&](const char* what, double ms) {
+    std::printf("%-52s %10.0f %7.2fx\n", what, ms, whole.ms / ms);
+  };
+  row("bare: records and kept keys only", bare_ms);
+  row("bare: records, keys and terms, film by film", film_ms);
+  row("bare: records and keys, then the terms sorted", sorted_ms);
+  std::printf("\nper film, us: import %.1f, bare %.1f / %.1f / %.1f\n", whole.ms * 1000 / films,
+              bare_ms * 1000 / films, film_ms * 1000 / films, sorted_ms * 1000 / films);
   std::printf(
       "\npeak resident size: %ld KiB for %ld films, %ld KiB for %ld films (%.2fx for "
       "ten times the films)\n",

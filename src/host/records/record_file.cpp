@@ -493,15 +493,25 @@ void bind_keys(Stmt& st, const FileLayout& layout, const RecordSchema& schema,
 constexpr int kRecordGone = -1;
 // The side indexes' terms of a record being written, and those of the
 // record as stored before a rewrite or a delete. SQLite codes.
+// Inside a batch the terms are gathered and written in term order (at the
+// latest at the commit); a write of its own writes them at once.
 int side_add(RecordFile::Impl& m, const FileLayout& layout, std::int64_t no,
              std::span<const char> rec, std::span<const char> memo) {
   if (layout.side_indexes.empty()) return SQLITE_OK;
   if (!m.side) m.side.emplace(m.db, layout.side_indexes);
-  return m.side->add(no, rec, memo);
+  if (!m.batch) return m.side->add(no, rec, memo);
+  // A full run written on the way that fails takes earlier records' terms
+  // with it: the batch cannot be kept.
+  const int rc = m.side->gather(no, rec, memo);
+  if (rc != SQLITE_OK) m.batch_failed = true;
+  return rc;
 }
 
 int side_drop(RecordFile::Impl& m, const FileLayout& layout, std::int64_t no) {
   if (layout.side_indexes.empty()) return SQLITE_OK;
+  // The record's terms may still wait in the batch's run: written first,
+  // they are found and removed like any others.
+  if (int rc = m.flush_side(no); rc != SQLITE_OK) return rc;
   Stmt& old = m.prepared(m.side_old, "SELECT rec, memo FROM records WHERE no = ?1");
   if (!old.ok()) return old.rc();
   old.bind(1, no);
@@ -695,13 +705,17 @@ Status RecordFile::commit_batch() {
   Impl& m = *impl_;
   if (!m.batch) return done({err::kOther, "no batch is open"});
   const bool failed = m.batch_failed || m.db.autocommit();
-  const int rc = failed ? SQLITE_ABORT : m.batch->commit();
+  // The terms still gathered go in before the commit, in the same
+  // transaction; when they cannot, the batch is undone with the reason.
+  int rc = failed ? SQLITE_ABORT : m.flush_side();
+  if (rc == SQLITE_OK) rc = m.batch->commit();
   if (rc != SQLITE_OK) {
     rollback_batch();
     if (failed) return done({err::kOther, "a write failed: batch undone"});
     return done(batch_result(m, rc));
   }
   m.batch.reset();
+  if (m.side) m.side->release();
   restore_cache_after_batch(m);
   m.cursor.invalidate();
   return done(Status::ok());
@@ -711,6 +725,7 @@ void RecordFile::rollback_batch() {
   Impl& m = *impl_;
   if (!m.batch) return;
   m.batch.reset();  // rolls back what is still open
+  if (m.side) m.side->release();
   restore_cache_after_batch(m);
   m.batch_failed = false;
   m.pointer = 0;

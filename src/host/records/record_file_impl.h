@@ -140,6 +140,21 @@ struct RecordFile::Impl {
     return own->commit();
   }
 
+  // Writes the side-index terms a batch has gathered, all of them, or
+  // (no > 0) only when some may be record no's. A failure dooms the batch:
+  // the terms it held are gone. A batch already doomed (SQLite may have
+  // rolled it back) writes nothing more: its terms are dropped.
+  int flush_side(std::int64_t no = 0) {
+    if (!side || !side->pending() || (no > 0 && !side->holds(no))) return SQLITE_OK;
+    if (!batch || batch_failed || db.autocommit()) {
+      side->drop();
+      return SQLITE_OK;
+    }
+    const int rc = side->flush();
+    if (rc != SQLITE_OK) batch_failed = true;
+    return rc;
+  }
+
   void drop_statements() {
     end_read();
     batch.reset();

@@ -48,8 +48,8 @@ Status copy_records(Db& source, Db& target, const FileLayout& layout, const Reco
     if (!index_rows.back().ok())
       return status_from_sqlite(index_rows.back().rc(), target.errmsg(), DbContext::kWrite);
   }
-  // The side indexes' terms go straight into their tables, film by film:
-  // measured twice as fast as gathering them and inserting them sorted.
+  // The side indexes' terms are gathered in runs and written in term
+  // order (side_index.h), the last run after the last record.
   std::optional<SideWriter> side;
   if (!layout.side_indexes.empty()) side.emplace(target, layout.side_indexes);
   int rc;
@@ -57,7 +57,7 @@ Status copy_records(Db& source, Db& target, const FileLayout& layout, const Reco
     const std::int64_t no = read.int64(0);
     const std::span<const char> rec = read.blob(1);
     if (side) {
-      if (int src = side->add(no, rec, read.blob(2)); src != SQLITE_OK) {
+      if (int src = side->gather(no, rec, read.blob(2)); src != SQLITE_OK) {
         return status_from_sqlite(src, target.errmsg(), DbContext::kWrite);
       }
     }
@@ -87,6 +87,10 @@ Status copy_records(Db& source, Db& target, const FileLayout& layout, const Reco
   if (rc != SQLITE_DONE) {
     if (is_damage(rc)) return {err::kOther, "records damaged: cannot rebuild"};
     return status_from_sqlite(rc, source.errmsg(), DbContext::kRead);
+  }
+  if (side) {
+    if (int src = side->flush(); src != SQLITE_OK)
+      return status_from_sqlite(src, target.errmsg(), DbContext::kWrite);
   }
   return Status::ok();
 }

@@ -21,6 +21,12 @@ Status RecordFile::side_scan(int index, std::string_view term, bool prefix, std:
   if (index < 0 || static_cast<std::size_t>(index) >= layout_.side_indexes.size())
     return no_such_key();
   if (m.needs_rebuild) return rebuild_needed();
+  // A batch's terms not yet written are written first, so that its reads
+  // see what it wrote.
+  if (int rc = m.flush_side(); rc != SQLITE_OK) {
+    if (is_damage(rc)) return m.key_result(rebuild_needed());
+    return status_from_sqlite(rc, m.db.errmsg(), DbContext::kWrite);
+  }
   const std::optional<std::string> end = prefix ? side_index::prefix_end(term) : std::nullopt;
   // Two statements per index: exact (slot 2i) and prefix (slot 2i + 1).
   m.side_find.resize(layout_.side_indexes.size() * 2);

@@ -56,6 +56,14 @@ std::optional<std::string> prefix_end(std::string_view prefix);
 }  // namespace side_index
 
 // The writing statements of a connection's side indexes.
+//
+// Terms are written either at once (add) or gathered (gather) into a run
+// that is written in term order when it is full and at flush(). Written
+// one record at a time, a record's thirty-odd terms land at as many random
+// places of the tables' b-trees, and a long batch rewrites the same pages
+// over and over; a sorted run walks each b-tree once from its start to
+// its end. A run holds its terms in one arena of bytes with a small entry
+// per term, at most kRunTerms terms or kRunBytes bytes of them.
 class SideWriter {
  public:
   SideWriter(const Db& db, const std::vector<SideIndexDef>& defs);
@@ -67,9 +75,39 @@ class SideWriter {
   int add(std::int64_t no, std::span<const char> record, std::span<const char> memo);
   int remove(std::int64_t no, std::span<const char> record, std::span<const char> memo);
 
+  // Adds the record's terms to the run; a full run is written first.
+  int gather(std::int64_t no, std::span<const char> record, std::span<const char> memo);
+  // Writes the run in term order and empties it (also when a write fails).
+  int flush();
+  // Forgets the run unwritten (keeping its room for the next one).
+  void drop();
+  // Forgets the run and gives its room back: the batch is over.
+  void release();
+  std::size_t pending() const { return run_.size(); }
+  // Whether the run may hold terms of record `no`.
+  bool holds(std::int64_t no) const { return !run_.empty() && no >= run_low_ && no <= run_high_; }
+
+  static constexpr std::size_t kRunTerms = std::size_t{1} << 18;
+  static constexpr std::size_t kRunBytes = std::size_t{8} << 20;
+
  private:
+  // Rows written by one statement when a run is written.
+  static constexpr std::size_t kRowsAtOnce = 32;
+  struct Pending {
+    std::uint64_t head;   // the term's first 8 bytes, big-endian, zero-padded
+    std::uint32_t at;     // the term's first byte in arena_
+    std::uint16_t size;   // its length
+    std::uint16_t index;  // the side index
+    std::int64_t no;
+  };
+  bool full() const { return run_.size() >= kRunTerms || arena_.size() >= kRunBytes; }
+
   const std::vector<SideIndexDef>& defs_;
-  std::vector<Stmt> insert_, erase_;
+  std::vector<Stmt> insert_, insert_many_, erase_;
+  std::vector<std::string> scratch_;  // one record's terms of one index
+  std::string arena_;
+  std::vector<Pending> run_;
+  std::int64_t run_low_ = 0, run_high_ = 0;
 };
 
 }  // namespace cinetrove::host
