@@ -107,9 +107,12 @@ constexpr int kBareCacheMiB = 64;
 // keys, in one transaction, with the same page size, key, synchronous
 // setting and page cache as the import's batch. With `terms`, the side
 // tables too: film by film (each record's rows right after it), or
-// `sorted` (every record first, then every row in term order).
+// `sorted` (every record first, then every row in term order). With
+// `keys_after`, the two key indexes are made after the records (SQLite
+// sorts their entries) instead of being kept by every insert.
 double bare_insert(const fs::path& path, const std::vector<std::string>& recs,
-                   const std::vector<std::string>& memos, const Terms* terms, bool sorted) {
+                   const std::vector<std::string>& memos, const Terms* terms, bool sorted,
+                   bool keys_after = false) {
   host::OwnerKey key(kOwner);
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
@@ -122,10 +125,12 @@ double bare_insert(const fs::path& path, const std::vector<std::string>& recs,
   };
   exec(key.key_pragma() + "; PRAGMA cipher_page_size = 4096; PRAGMA synchronous = FULL");
   exec("PRAGMA cache_size = -" + std::to_string(kBareCacheMiB * 1024));
+  const std::string key_indexes =
+      "CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON records(k1)";
   exec(
       "CREATE TABLE records(no INTEGER PRIMARY KEY, rec BLOB NOT NULL, memo BLOB NOT NULL, k0 "
-      "BLOB, k1 BLOB); CREATE INDEX records_k0 ON records(k0); CREATE INDEX records_k1 ON "
-      "records(k1)");
+      "BLOB, k1 BLOB)");
+  if (!keys_after) exec(key_indexes);
   if (terms) {
     exec(
         "CREATE TABLE side0(t BLOB NOT NULL, no INTEGER NOT NULL, PRIMARY KEY(t, no)) WITHOUT "
@@ -194,12 +199,14 @@ double bare_insert(const fs::path& path, const std::vector<std::string>& recs,
   if (terms && sorted) {
     for (std::size_t r : order) insert_row(terms->rows[r]);
   }
+  if (keys_after) exec(key_indexes);
   sqlite3_finalize(ins);
   sqlite3_finalize(side[0]);
   sqlite3_finalize(side[1]);
   exec("COMMIT");
   const double ms = ms_since(t0);
   sqlite3_close(db);
+  fs::remove(path);
   return ms;
 }
 
@@ -253,6 +260,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the import failed (%d, %d)\n", whole.code, tenth.code);
     return 1;
   }
+  // At once, before the baselines (which take long at a million films).
+  std::printf("import: %.0f ms (CPU %.0f ms), peak resident %ld KiB\n", whole.ms, whole.cpu_ms,
+              whole.max_rss_kib);
+  std::fflush(stdout);
 
   // The records the import wrote, read back.
   std::vector<std::string> recs, memos;
@@ -286,6 +297,8 @@ int main(int argc, char** argv) {
   const double bare_ms = bare_insert(root / "bare" / "BARE.DAT", recs, memos, nullptr, false);
   const double film_ms = bare_insert(root / "bare" / "FILM.DAT", recs, memos, &terms, false);
   const double sorted_ms = bare_insert(root / "bare" / "SORTED.DAT", recs, memos, &terms, true);
+  const double keys_after_ms =
+      bare_insert(root / "bare" / "KEYSAFTER.DAT", recs, memos, &terms, true, true);
 
   std::printf("%zu side-index rows (%.1f a film); every bare insert in one transaction,\n",
               terms.rows.size(),
@@ -300,6 +313,7 @@ int main(int argc, char** argv) {
   row("bare: records and kept keys only", bare_ms);
   row("bare: records, keys and terms, film by film", film_ms);
   row("bare: records and keys, then the terms sorted", sorted_ms);
+  row("bare: as above, the key indexes made at the end", keys_after_ms);
   std::printf("\nper film, us: import %.1f, bare %.1f / %.1f / %.1f\n", whole.ms * 1000 / films,
               bare_ms * 1000 / films, film_ms * 1000 / films, sorted_ms * 1000 / films);
   std::printf(
