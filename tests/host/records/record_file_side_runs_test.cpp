@@ -42,7 +42,7 @@ void split(std::string_view text, std::vector<std::string>& out) {
 // Index 0: every word of the title and, for each, kSpread terms made from
 // it (so that a thousand records fill more than one run); index 1: the
 // memo's words.
-constexpr int kSpread = 60;
+constexpr int kSpread = 20;
 FileLayout many_terms_layout() {
   FileLayout l = testing::film::layout();
   auto title_terms = [](std::span<const char> rec, std::span<const char>,
@@ -167,14 +167,16 @@ std::vector<Change> generated_changes(int before, int adds) {
     }
   }
   for (int i = 0; i < 40; ++i) {
-    const std::int64_t no = live(before + 1, next - 1);
+    // Half of them among the last films added, whose terms still wait.
+    const std::int64_t no = live(i % 2 ? next - 30 : before + 1, next - 1);
     if (i % 3 == 0) {
       gone.insert(no);
       c.push_back({Change::kDelete, no, "", ""});
     } else {
       c.push_back({Change::kPut, no, words(rng, 3, "w"), words(rng, 3, "m")});
     }
-    c.push_back({Change::kFind, i % 2, i % 2 ? "m" + std::to_string(i) : "w" + std::to_string(i)});
+    c.push_back(
+        {Change::kFind, i % 2, i % 2 ? "m" + std::to_string(i) : "w" + std::to_string(i), ""});
     add();
     ++next;
   }
@@ -205,12 +207,20 @@ void fill_before(File& f, int before) {
 }
 
 constexpr int kBefore = 60;
-// 3 title words of 61 terms each and 4 memo words a film: with 1,500
-// films the run fills at least once before the puts of waiting records.
-constexpr int kAdds = 1500;
-static_assert(kAdds * (3 * (kSpread + 1) + 4) > static_cast<int>(SideWriter::kRunTerms));
+// 3 title words of 21 terms each and 4 memo words a film, 600 films: ten
+// runs of the bound these tests set, the last ones holding the terms of
+// records that are rewritten or deleted before the commit.
+constexpr int kAdds = 600;
+constexpr std::size_t kRunTerms = 4000;
+static_assert(kAdds * (3 * (kSpread + 1) + 4) > static_cast<int>(8 * kRunTerms));
 
-TEST(SideRuns, ABatchWritesExactlyTheSideTablesOfAFilmByFilmWrite) {
+class SideRuns : public ::testing::Test {
+ protected:
+  void SetUp() override { SideWriter::run_terms = kRunTerms; }
+  void TearDown() override { SideWriter::run_terms = SideWriter::kRunTerms; }
+};
+
+TEST_F(SideRuns, ABatchWritesExactlyTheSideTablesOfAFilmByFilmWrite) {
   TempDir a_dir, b_dir;
   const std::vector<Change> changes = generated_changes(kBefore, kAdds);
   std::vector<std::vector<std::int64_t>> found_a, found_b;
@@ -234,7 +244,7 @@ TEST(SideRuns, ABatchWritesExactlyTheSideTablesOfAFilmByFilmWrite) {
   }
   const Contents ca = contents(a_dir.file("CINETRV.DAT"));
   const Contents cb = contents(b_dir.file("CINETRV.DAT"));
-  EXPECT_GT(ca.side.size(), SideWriter::kRunTerms);
+  EXPECT_GT(ca.side.size(), 8 * kRunTerms);
   EXPECT_EQ(ca.records.size(), cb.records.size());
   EXPECT_TRUE(ca == cb) << ca.side.size() << " rows against " << cb.side.size();
   // build() gathers its terms in runs too: the same tables again.
@@ -248,7 +258,7 @@ TEST(SideRuns, ABatchWritesExactlyTheSideTablesOfAFilmByFilmWrite) {
 
 // A batch that wrote runs before it ends and is then rolled back, closed
 // or doomed leaves the side tables as they were before it.
-TEST(SideRuns, ABatchUndoneInAnyWayLeavesNoneOfItsTerms) {
+TEST_F(SideRuns, ABatchUndoneInAnyWayLeavesNoneOfItsTerms) {
   TempDir dir;
   const std::string path = dir.file("CINETRV.DAT");
   {
