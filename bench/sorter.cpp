@@ -4,9 +4,9 @@
 // DIR defaults to $CINETROVE_BENCH_DIR, else /var/tmp: a directory on disk,
 // not in memory, since the flushes at each commit are what a sort pays for
 // on a user's machine. FILMS defaults to 100000, ROUNDS to 3. A catalogue
-// of FILMS films in shuffled order is written once (in /dev/shm when it is
-// there, then copied); each round then starts from a fresh copy of it in
-// DIR and times, side by side:
+// of FILMS films in shuffled order is written once, in one batch (in
+// /dev/shm when it is there, then copied); each round then starts from a
+// fresh copy of it in DIR and times, side by side:
 //   bare copy  every record read in physical order and added, in the same
 //              order, to a new file with the same layout and keys, all in
 //              one transaction
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,26 @@ double bare_copy(host::RecordStore& store) {
   return s;
 }
 
+// The films of testing::write_catalogue, in the same shuffled order, in
+// one batch: the same file in seconds instead of minutes.
+std::string write_catalogue(host::RecordStore& store, std::uint32_t count, std::uint32_t seed) {
+  std::vector<std::uint32_t> ids(count);
+  for (std::uint32_t i = 0; i < count; ++i) ids[i] = i;
+  std::mt19937 rng(seed);
+  std::shuffle(ids.begin(), ids.end(), rng);
+  data::FlmRecord f;
+  host::RecordFile file(store, data::films_layout(), f.record(), f.memo_bytes());
+  if (host::Status s = file.create(); !s) return s.text;
+  if (host::Status s = file.begin_batch(); !s) return s.text;
+  for (std::uint32_t id : ids) {
+    testing::make_film(f, id);
+    if (host::Status s = file.add(); !s) return s.text;
+  }
+  if (host::Status s = file.commit_batch(); !s) return s.text;
+  if (host::Status s = file.close(); !s) return s.text;
+  return "";
+}
+
 double sort(host::RecordStore& store, std::int64_t films) {
   host::ManualClock clock;
   host::ScriptedTerminal term(&clock);
@@ -130,7 +151,7 @@ int main(int argc, char** argv) {
   {
     host::RecordStore store(master.string(), kOwner);
     const auto t0 = Clock::now();
-    const std::string e = testing::write_catalogue(store, static_cast<std::uint32_t>(films), 1995);
+    const std::string e = write_catalogue(store, static_cast<std::uint32_t>(films), 1995);
     if (!e.empty()) {
       std::fprintf(stderr, "cannot write the catalogue: %s\n", e.c_str());
       return 1;
