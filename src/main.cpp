@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -83,6 +84,43 @@ int run_screen(host::RecordStore& store, const host::Settings& settings,
   return exit_code;
 }
 
+// The verb, or the screen, on the catalogue of the data directory once the
+// settings are read: the store, the owner identifier given with a first
+// file, old files re-enciphered and the delivered files written first.
+int run_on_catalogue(const cli::Verb* verb, cli::DataUse use, bool absent,
+                     const std::string& data_dir, const std::string& working_dir,
+                     const std::vector<std::string>& arguments, cli::Startup& startup,
+                     std::string_view owner, const host::Installation& installation) {
+  const bool writes = use == cli::DataUse::Write;
+  try {
+    host::RecordStore store(data_dir, owner);
+    // A verb tells at once (its own output follows); the screen once it is up.
+    std::vector<std::string>& notes = startup.notes;
+    if (writes) {
+      cli::give_owner_with_first_file(startup, installation, store, [&](const std::string& line) {
+        if (verb) {
+          std::fprintf(stderr, "cinetrove: %s\n", line.c_str());
+        } else {
+          notes.push_back(line);
+        }
+      });
+    }
+    // A catalogue under the delivered default is re-enciphered even for a
+    // check: its films are not changed, and it would not open otherwise.
+    if (!absent) cli::reencipher_old_files(startup, store, &startup.notes);
+    if (writes) cli::write_missing_delivered_files(installation, store, &startup.notes);
+    if (verb) {
+      for (const auto& note : startup.notes) std::fprintf(stderr, "cinetrove: %s\n", note.c_str());
+      cli::VerbContext context{data_dir, working_dir,      arguments,
+                               store,    startup.settings, installation};
+      return verb->run(context);
+    }
+    return run_screen(store, startup.settings, installation, std::move(startup.notes));
+  } catch (const std::exception& e) {
+    return cannot_start(e.what());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,31 +181,6 @@ int main(int argc, char** argv) {
                                       film_file + ")") +
                         ": nothing to " + std::string(verb->name));
 
-  try {
-    host::RecordStore store(*data_dir, *owner);
-    // A verb tells at once (its own output follows); the screen once it is up.
-    std::vector<std::string>& notes = startup->notes;
-    if (writes) {
-      cli::give_owner_with_first_file(*startup, installation, store, [&](const std::string& line) {
-        if (verb) {
-          std::fprintf(stderr, "cinetrove: %s\n", line.c_str());
-        } else {
-          notes.push_back(line);
-        }
-      });
-    }
-    // A catalogue under the delivered default is re-enciphered even for a
-    // check: its films are not changed, and it would not open otherwise.
-    if (!absent) cli::reencipher_old_files(*startup, store, &startup->notes);
-    if (writes) cli::write_missing_delivered_files(installation, store, &startup->notes);
-    if (verb) {
-      for (const auto& note : startup->notes) std::fprintf(stderr, "cinetrove: %s\n", note.c_str());
-      cli::VerbContext context{*data_dir, working_dir,       line->arguments,
-                               store,     startup->settings, installation};
-      return verb->run(context);
-    }
-    return run_screen(store, startup->settings, installation, std::move(startup->notes));
-  } catch (const std::exception& e) {
-    return cannot_start(e.what());
-  }
+  return run_on_catalogue(verb, use, absent, *data_dir, working_dir, line->arguments, *startup,
+                          *owner, installation);
 }
