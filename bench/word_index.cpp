@@ -44,6 +44,20 @@ void must(int rc, host::Db& db, const char* what) {
   }
 }
 
+// Inserts every (word, film number) pair into `table`, in film order.
+void insert_words(host::Db& db, const std::string& table,
+                  const std::vector<std::vector<std::string>>& words) {
+  host::Stmt ins(db, "INSERT INTO " + table + "(t, no) VALUES (?1, ?2)");
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (const std::string& w : words[i]) {
+      ins.bind(1, std::span<const char>(w.data(), w.size()))
+          .bind(2, static_cast<std::int64_t>(i + 1));
+      must(ins.step(), db, "insert");
+      ins.reset();
+    }
+  }
+}
+
 // Every film's words, each once, in film order.
 std::vector<std::vector<std::string>> film_words(int n) {
   std::mt19937 rng(1954);
@@ -117,17 +131,7 @@ int main(int argc, char** argv) {
     must(db.exec("BEGIN"), db, "begin");
     must(db.exec("CREATE TEMP TABLE load(t BLOB, no INTEGER)"), db, "temp");
     must(db.exec(host::side_index::create_table(0).c_str()), db, "create");
-    {
-      host::Stmt ins(db, "INSERT INTO temp.load(t, no) VALUES (?1, ?2)");
-      for (std::size_t i = 0; i < words.size(); ++i) {
-        for (const std::string& w : words[i]) {
-          ins.bind(1, std::span<const char>(w.data(), w.size()))
-              .bind(2, static_cast<std::int64_t>(i + 1));
-          must(ins.step(), db, "insert");
-          ins.reset();
-        }
-      }
-    }
+    insert_words(db, "temp.load", words);
     must(db.exec("INSERT INTO side0(t, no) SELECT t, no FROM temp.load ORDER BY t, no; DROP TABLE "
                  "temp.load"),
          db, "load");
@@ -150,17 +154,7 @@ int main(int argc, char** argv) {
     must(db.exec("PRAGMA cache_size = -65536"), db, "cache");
     must(db.exec("BEGIN"), db, "begin");
     must(db.exec(host::side_index::create_table(0).c_str()), db, "create");
-    {
-      host::Stmt ins(db, "INSERT INTO side0(t, no) VALUES (?1, ?2)");
-      for (std::size_t i = 0; i < words.size(); ++i) {
-        for (const std::string& w : words[i]) {
-          ins.bind(1, std::span<const char>(w.data(), w.size()))
-              .bind(2, static_cast<std::int64_t>(i + 1));
-          must(ins.step(), db, "insert");
-          ins.reset();
-        }
-      }
-    }
+    insert_words(db, "side0", words);
     must(db.exec("COMMIT"), db, "commit");
     direct.build_s = since(t0) / 1e6;
   }

@@ -49,14 +49,20 @@ class BrowseCandidates : public BrowseFixture {
 
   enum class Way { Plain, Few, Among };
 
-  Seen run_script(Way way, const std::vector<int>& keys, int* tested = nullptr) {
-    auto& FLM = rt->files.FLM;
+  // The film file in title order, the part every list of these tests shares.
+  BrowseConfig title_list() {
     BrowseConfig c;
     c.name = "BrowseTest";
     c.file = &rt->files.films();
     c.file_name = data::label::kFilms;
     c.key = data::FLM_KTITLE;
-    c.record = FLM.record();
+    c.record = rt->files.FLM.record();
+    return c;
+  }
+
+  Seen run_script(Way way, const std::vector<int>& keys, int* tested = nullptr) {
+    auto& FLM = rt->files.FLM;
+    BrowseConfig c = title_list();
     c.open_window = [this] {
       screen.open({.row = 2, .col = 1, .rows = 9, .cols = 24, .fill = 0x17});
       screen.box(2, 1, 9, 24, 0x1F);
@@ -135,12 +141,7 @@ TEST_F(BrowseCandidates, EscStopsALongReadThroughTheKey) {
   for (bool among : {false, true}) {
     SCOPED_TRACE(among ? "through a set of candidates" : "testing every film");
     auto& FLM = rt->files.FLM;
-    BrowseConfig c;
-    c.name = "BrowseTest";
-    c.file = &rt->files.films();
-    c.file_name = data::label::kFilms;
-    c.key = data::FLM_KTITLE;
-    c.record = FLM.record();
+    BrowseConfig c = title_list();
     c.open_window = [this] {
       screen.open({.row = 2, .col = 1, .rows = 9, .cols = 24, .fill = 0x17});
     };
