@@ -52,6 +52,15 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   mkdir -p "$locked" "$WORK/nobody"
   chmod 000 "$locked"
   chmod 755 "$WORK"
+  # nobody must reach the program and its delivered files wherever the
+  # build lies (a clone in a private temporary folder, say): it runs a
+  # copy of them in the work folder.
+  built_program=$CINETROVE
+  mkdir -p "$WORK/prog"
+  cp "$CINETROVE" "$(dirname "$CINETROVE")/settings.default" "$WORK/prog/"
+  cp -r "$(dirname "$CINETROVE")/share" "$WORK/prog/"
+  chmod -R a+rX "$WORK/prog"
+  CINETROVE=$WORK/prog/cinetrove
   chown nobody "$WORK/nobody"
   RUN_AS="HOME=$WORK/nobody XDG_CONFIG_HOME=$WORK/nobody XDG_DATA_HOME=$WORK/nobody \
 setpriv --reuid=nobody --regid=nogroup --clear-groups"
@@ -127,6 +136,7 @@ setpriv --reuid=nobody --regid=nogroup --clear-groups"
   [ -f "$roconf/cinetrove/settings" ] || fail "no identifier was made"
   grep -qF "A new owner identifier now enciphers this catalogue." "$ERR" || fail "not told: $(cat "$ERR")"
   RUN_AS=
+  CINETROVE=$built_program
 fi
 
 # without_terminal WHAT STATUS TEXT ARGS...: run with no terminal.
